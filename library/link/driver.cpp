@@ -1,0 +1,176 @@
+// The driver operations over the handle table and the device sources.
+#include "link/driver.h"
+
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "link/transport.h"
+
+namespace zds4::driver {
+namespace {
+
+struct HandleTable {
+    std::mutex mutex;
+    uintptr_t nextHandle = 1;
+    std::unordered_map<uintptr_t, std::shared_ptr<Device>> open;
+    std::function<std::vector<DeviceEntry>()> listOverride;
+};
+
+HandleTable &table() {
+    static HandleTable t;
+    return t;
+}
+
+std::shared_ptr<Device> find(FT_HANDLE handle) {
+    HandleTable &t = table();
+    std::lock_guard lock(t.mutex);
+    auto it = t.open.find(reinterpret_cast<uintptr_t>(handle));
+    return it == t.open.end() ? nullptr : it->second;
+}
+
+std::vector<DeviceEntry> deviceList() {
+    std::function<std::vector<DeviceEntry>()> override;
+    {
+        HandleTable &t = table();
+        std::lock_guard lock(t.mutex);
+        override = t.listOverride;
+    }
+    if (override)
+        return override();
+    std::vector<DeviceEntry> list = listSerialPorts();
+    for (DeviceEntry &entry : listSimulatedDevices())
+        list.push_back(std::move(entry));
+    return list;
+}
+
+FT_STATUS openEntry(DeviceEntry &entry, FT_HANDLE *pHandle) {
+    std::unique_ptr<Device> device;
+    const FT_STATUS status = entry.open(device);
+    if (status != FT_OK)
+        return status;
+    if (!device)
+        return FT_DEVICE_NOT_OPENED;
+    *pHandle = attachDevice(std::move(device));
+    return FT_OK;
+}
+
+} // namespace
+
+FT_HANDLE attachDevice(std::shared_ptr<Device> device) {
+    HandleTable &t = table();
+    std::lock_guard lock(t.mutex);
+    const uintptr_t handle = t.nextHandle++;
+    t.open.emplace(handle, std::move(device));
+    return reinterpret_cast<FT_HANDLE>(handle);
+}
+
+void setDeviceListOverride(std::function<std::vector<DeviceEntry>()> list) {
+    HandleTable &t = table();
+    std::lock_guard lock(t.mutex);
+    t.listOverride = std::move(list);
+}
+
+FT_STATUS FT_ListDevices(void *pArg1, void *pArg2, uint32_t flags) {
+    if (flags == FT_LIST_NUMBER_ONLY) {
+        if (!pArg1)
+            return FT_INVALID_PARAMETER;
+        *static_cast<uint32_t *>(pArg1) = static_cast<uint32_t>(deviceList().size());
+        return FT_OK;
+    }
+    if (flags == (FT_LIST_BY_INDEX | FT_OPEN_BY_SERIAL_NUMBER)) {
+        if (!pArg2)
+            return FT_INVALID_PARAMETER;
+        const uintptr_t index = reinterpret_cast<uintptr_t>(pArg1);
+        const std::vector<DeviceEntry> list = deviceList();
+        if (index >= list.size())
+            return FT_DEVICE_NOT_FOUND;
+        const std::string &serial = list[index].serialNumber;
+        std::memcpy(pArg2, serial.c_str(), serial.size() + 1);
+        return FT_OK;
+    }
+    return FT_INVALID_PARAMETER;
+}
+
+FT_STATUS FT_Open(int deviceNumber, FT_HANDLE *pHandle) {
+    if (!pHandle)
+        return FT_INVALID_PARAMETER;
+    std::vector<DeviceEntry> list = deviceList();
+    if (deviceNumber < 0 || static_cast<size_t>(deviceNumber) >= list.size())
+        return FT_DEVICE_NOT_FOUND;
+    return openEntry(list[static_cast<size_t>(deviceNumber)], pHandle);
+}
+
+FT_STATUS FT_OpenEx(void *pArg1, uint32_t flags, FT_HANDLE *pHandle) {
+    if (!pHandle || !pArg1 || flags != FT_OPEN_BY_SERIAL_NUMBER)
+        return FT_INVALID_PARAMETER;
+    const char *serial = static_cast<const char *>(pArg1);
+    for (DeviceEntry &entry : deviceList())
+        if (entry.serialNumber == serial)
+            return openEntry(entry, pHandle);
+    return FT_DEVICE_NOT_FOUND;
+}
+
+#define ZDS4_WITH_DEVICE(handle)                                                                   \
+    std::shared_ptr<Device> device = find(handle);                                                 \
+    if (!device)                                                                                   \
+        return FT_INVALID_HANDLE;
+
+FT_STATUS FT_SetTimeouts(FT_HANDLE handle, uint32_t readTimeoutMs, uint32_t writeTimeoutMs) {
+    ZDS4_WITH_DEVICE(handle)
+    return device->setTimeouts(readTimeoutMs, writeTimeoutMs);
+}
+
+FT_STATUS FT_SetBaudRate(FT_HANDLE handle, uint32_t baudRate) {
+    ZDS4_WITH_DEVICE(handle)
+    return device->setBaudRate(baudRate);
+}
+
+FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, uint8_t wordLength, uint8_t stopBits, uint8_t parity) {
+    ZDS4_WITH_DEVICE(handle)
+    return device->setDataCharacteristics(wordLength, stopBits, parity);
+}
+
+FT_STATUS FT_Purge(FT_HANDLE handle, uint32_t mask) {
+    ZDS4_WITH_DEVICE(handle)
+    return device->purge(mask);
+}
+
+FT_STATUS FT_Write(FT_HANDLE handle, const void *buffer, uint32_t bytesToWrite, uint32_t *bytesWritten) {
+    ZDS4_WITH_DEVICE(handle)
+    if (!bytesWritten || (!buffer && bytesToWrite))
+        return FT_INVALID_PARAMETER;
+    *bytesWritten = 0;
+    return device->write(static_cast<const uint8_t *>(buffer), bytesToWrite, bytesWritten);
+}
+
+FT_STATUS FT_Read(FT_HANDLE handle, void *buffer, uint32_t bytesToRead, uint32_t *bytesReturned) {
+    ZDS4_WITH_DEVICE(handle)
+    if (!bytesReturned || (!buffer && bytesToRead))
+        return FT_INVALID_PARAMETER;
+    *bytesReturned = 0;
+    return device->read(static_cast<uint8_t *>(buffer), bytesToRead, bytesReturned);
+}
+
+FT_STATUS FT_GetStatus(FT_HANDLE handle, uint32_t *rxBytes, uint32_t *txBytes, uint32_t *eventStatus) {
+    ZDS4_WITH_DEVICE(handle)
+    if (!rxBytes || !txBytes || !eventStatus)
+        return FT_INVALID_PARAMETER;
+    return device->getStatus(rxBytes, txBytes, eventStatus);
+}
+
+FT_STATUS FT_Close(FT_HANDLE handle) {
+    std::shared_ptr<Device> device;
+    {
+        HandleTable &t = table();
+        std::lock_guard lock(t.mutex);
+        auto it = t.open.find(reinterpret_cast<uintptr_t>(handle));
+        if (it == t.open.end())
+            return FT_INVALID_HANDLE;
+        device = std::move(it->second);
+        t.open.erase(it);
+    }
+    return device->close();
+}
+
+} // namespace zds4::driver

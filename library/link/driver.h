@@ -1,0 +1,44 @@
+// The eleven driver operations the library reaches a controller through.
+// They keep the shapes callers of the vendor's USB driver know, inside a
+// namespace of ours so they never clash with a vendor driver in the process.
+#pragma once
+
+#include <cstdint>
+
+namespace zds4::driver {
+
+using FT_STATUS = uint32_t;
+using FT_HANDLE = void *;
+
+enum : FT_STATUS {
+    FT_OK = 0,
+    FT_INVALID_HANDLE = 1,
+    FT_DEVICE_NOT_FOUND = 2,
+    FT_DEVICE_NOT_OPENED = 3,
+    FT_IO_ERROR = 4,
+    FT_INSUFFICIENT_RESOURCES = 5,
+    FT_INVALID_PARAMETER = 6,
+};
+
+constexpr uint32_t FT_LIST_NUMBER_ONLY = 0x80000000u;
+constexpr uint32_t FT_LIST_BY_INDEX = 0x40000000u;
+constexpr uint32_t FT_OPEN_BY_SERIAL_NUMBER = 1u;
+constexpr uint32_t FT_PURGE_RX = 1u;
+constexpr uint32_t FT_PURGE_TX = 2u;
+
+// Longest serial number a device may carry; callers pass buffers of 16 or more.
+constexpr unsigned kMaxSerialLength = 15;
+
+FT_STATUS FT_ListDevices(void *pArg1, void *pArg2, uint32_t flags);
+FT_STATUS FT_Open(int deviceNumber, FT_HANDLE *pHandle);
+FT_STATUS FT_OpenEx(void *pArg1, uint32_t flags, FT_HANDLE *pHandle);
+FT_STATUS FT_SetTimeouts(FT_HANDLE handle, uint32_t readTimeoutMs, uint32_t writeTimeoutMs);
+FT_STATUS FT_SetBaudRate(FT_HANDLE handle, uint32_t baudRate);
+FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, uint8_t wordLength, uint8_t stopBits, uint8_t parity);
+FT_STATUS FT_Purge(FT_HANDLE handle, uint32_t mask);
+FT_STATUS FT_Write(FT_HANDLE handle, const void *buffer, uint32_t bytesToWrite, uint32_t *bytesWritten);
+FT_STATUS FT_Read(FT_HANDLE handle, void *buffer, uint32_t bytesToRead, uint32_t *bytesReturned);
+FT_STATUS FT_GetStatus(FT_HANDLE handle, uint32_t *rxBytes, uint32_t *txBytes, uint32_t *eventStatus);
+FT_STATUS FT_Close(FT_HANDLE handle);
+
+} // namespace zds4::driver

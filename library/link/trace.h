@@ -1,0 +1,28 @@
+// The trace sink: printf-style diagnostics that are discarded unless
+// ZDS4_TRACE=stderr or a test installs its own sink.
+#pragma once
+
+#include "link/error_state.h"
+
+namespace zds4 {
+
+using TraceSink = void (*)(const char *text);
+
+// Formats only when a sink is active, so discarded traces cost a branch.
+void trace(const char *format, ...) __attribute__((format(printf, 1, 2)));
+bool traceEnabled();
+
+// Test hook; nullptr restores the default taken from ZDS4_TRACE.
+void setTraceSink(TraceSink sink);
+
+} // namespace zds4
+
+// Traces with the function-name tag as the first "%s" argument.
+#define ZDS4_TRACE_TAGGED(format, ...)                                                             \
+    do {                                                                                           \
+        if (::zds4::traceEnabled()) {                                                              \
+            char zds4TraceTag[::zds4::kFunctionTagSize];                                           \
+            ::zds4::copyFunctionTag(zds4TraceTag);                                                 \
+            ::zds4::trace(format, zds4TraceTag __VA_OPT__(, ) __VA_ARGS__);                        \
+        }                                                                                          \
+    } while (0)

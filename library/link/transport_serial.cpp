@@ -1,0 +1,315 @@
+#include "link/transport_serial.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "link/trace.h"
+
+namespace zds4::driver {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr FT_STATUS FT_INVALID_BAUD_RATE = 7;
+constexpr FT_STATUS FT_INVALID_ARGS = 16;
+
+speed_t speedFor(uint32_t baud) {
+    switch (baud) {
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    case 460800: return B460800;
+    case 921600: return B921600;
+    default: return 0;
+    }
+}
+
+int remainingMs(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(std::min<long long>(left, 1 << 30)) : 0;
+}
+
+class SerialPort final : public Device {
+public:
+    explicit SerialPort(int fd) : fd_(fd) {}
+    ~SerialPort() override {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    FT_STATUS setTimeouts(uint32_t readMs, uint32_t writeMs) override {
+        readMs_ = readMs;
+        writeMs_ = writeMs;
+        return FT_OK;
+    }
+
+    FT_STATUS setBaudRate(uint32_t baud) override {
+        const speed_t speed = speedFor(baud);
+        if (speed == 0)
+            return FT_INVALID_BAUD_RATE;
+        termios tio{};
+        if (tcgetattr(fd_, &tio) != 0)
+            return FT_IO_ERROR;
+        cfsetispeed(&tio, speed);
+        cfsetospeed(&tio, speed);
+        return tcsetattr(fd_, TCSANOW, &tio) == 0 ? FT_OK : FT_IO_ERROR;
+    }
+
+    FT_STATUS setDataCharacteristics(uint8_t wordLength, uint8_t stopBits, uint8_t parity) override {
+        termios tio{};
+        if (tcgetattr(fd_, &tio) != 0)
+            return FT_IO_ERROR;
+        tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARENB | PARODD);
+        if (wordLength == 8)
+            tio.c_cflag |= CS8;
+        else if (wordLength == 7)
+            tio.c_cflag |= CS7;
+        else
+            return FT_INVALID_ARGS;
+        if (stopBits == 2)
+            tio.c_cflag |= CSTOPB;
+        else if (stopBits != 0)
+            return FT_INVALID_ARGS;
+        if (parity == 1)
+            tio.c_cflag |= PARENB | PARODD;
+        else if (parity == 2)
+            tio.c_cflag |= PARENB;
+        else if (parity != 0)
+            return FT_INVALID_ARGS;
+        return tcsetattr(fd_, TCSANOW, &tio) == 0 ? FT_OK : FT_IO_ERROR;
+    }
+
+    FT_STATUS purge(uint32_t mask) override {
+        int queue = -1;
+        if ((mask & (FT_PURGE_RX | FT_PURGE_TX)) == (FT_PURGE_RX | FT_PURGE_TX))
+            queue = TCIOFLUSH;
+        else if (mask & FT_PURGE_RX)
+            queue = TCIFLUSH;
+        else if (mask & FT_PURGE_TX)
+            queue = TCOFLUSH;
+        if (mask & FT_PURGE_RX)
+            head_ = tail_ = 0; // bytes already taken from the port are pending too
+        if (queue >= 0 && tcflush(fd_, queue) != 0)
+            return FT_IO_ERROR;
+        return FT_OK;
+    }
+
+    FT_STATUS write(const uint8_t *data, uint32_t size, uint32_t *written) override {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(writeMs_);
+        while (*written < size) {
+            const ssize_t n = ::write(fd_, data + *written, size - *written);
+            if (n > 0) {
+                *written += static_cast<uint32_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno != EAGAIN)
+                return FT_IO_ERROR;
+            pollfd p{fd_, POLLOUT, 0};
+            const int ready = ::poll(&p, 1, remainingMs(deadline));
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+                return FT_IO_ERROR;
+            if (ready == 0)
+                return FT_OK; // timed out: the count tells how far it got
+        }
+        return FT_OK;
+    }
+
+    FT_STATUS read(uint8_t *data, uint32_t size, uint32_t *got) override {
+        if (size == 0)
+            return FT_OK;
+        if (head_ < tail_) {
+            // The hot path: one byte per call out of what the last system call brought.
+            const uint32_t n = std::min<uint32_t>(size, tail_ - head_);
+            std::memcpy(data, buffer_ + head_, n);
+            head_ += n;
+            *got = n;
+            if (n == size)
+                return FT_OK;
+        }
+        const auto deadline = Clock::now() + std::chrono::milliseconds(readMs_);
+        while (*got < size) {
+            const FT_STATUS status = fill(deadline);
+            if (status != FT_OK)
+                return status;
+            if (head_ == tail_)
+                return FT_OK; // timed out
+            const uint32_t n = std::min<uint32_t>(size - *got, tail_ - head_);
+            std::memcpy(data + *got, buffer_ + head_, n);
+            head_ += n;
+            *got += n;
+        }
+        return FT_OK;
+    }
+
+    FT_STATUS getStatus(uint32_t *rxBytes, uint32_t *txBytes, uint32_t *eventStatus) override {
+        int pending = 0, queued = 0;
+        if (ioctl(fd_, FIONREAD, &pending) != 0)
+            return FT_IO_ERROR;
+        if (ioctl(fd_, TIOCOUTQ, &queued) != 0)
+            queued = 0;
+        *rxBytes = static_cast<uint32_t>(pending) + (tail_ - head_);
+        *txBytes = static_cast<uint32_t>(queued);
+        *eventStatus = 0; // no modem or line events are tracked
+        return FT_OK;
+    }
+
+    FT_STATUS close() override {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? FT_OK : FT_IO_ERROR;
+    }
+
+private:
+    // Waits for bytes until the deadline and takes all that have arrived.
+    FT_STATUS fill(Clock::time_point deadline) {
+        head_ = tail_ = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+            if (n > 0) {
+                tail_ = static_cast<uint32_t>(n);
+                return FT_OK;
+            }
+            if (n == 0)
+                return FT_IO_ERROR; // the other end is gone
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN)
+                return FT_IO_ERROR;
+            pollfd p{fd_, POLLIN, 0};
+            const int ready = ::poll(&p, 1, remainingMs(deadline));
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready < 0 || (p.revents & POLLNVAL))
+                return FT_IO_ERROR;
+            if (ready == 0)
+                return FT_OK;
+            if ((p.revents & (POLLERR | POLLHUP)) && !(p.revents & POLLIN))
+                return FT_IO_ERROR;
+        }
+    }
+
+    int fd_;
+    uint32_t readMs_ = 10000;
+    uint32_t writeMs_ = 10000;
+    uint8_t buffer_[4096];
+    uint32_t head_ = 0;
+    uint32_t tail_ = 0;
+};
+
+DeviceEntry entryFor(std::string serial, std::string path) {
+    DeviceEntry entry;
+    entry.serialNumber = std::move(serial);
+    entry.open = [path = std::move(path)](std::unique_ptr<Device> &out) { return openSerialPort(path, out); };
+    return entry;
+}
+
+} // namespace
+
+FT_STATUS openSerialPort(const std::string &path, std::unique_ptr<Device> &out) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? FT_DEVICE_NOT_FOUND : FT_DEVICE_NOT_OPENED;
+    termios tio{};
+    if (!isatty(fd) || tcgetattr(fd, &tio) != 0) {
+        ::close(fd);
+        return FT_DEVICE_NOT_OPENED;
+    }
+    cfmakeraw(&tio);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    cfsetispeed(&tio, B921600);
+    cfsetospeed(&tio, B921600);
+    if (tcsetattr(fd, TCSANOW, &tio) != 0) {
+        ::close(fd);
+        return FT_DEVICE_NOT_OPENED;
+    }
+    out = std::make_unique<SerialPort>(fd);
+    return FT_OK;
+}
+
+std::vector<DeviceEntry> parsePortList(const char *ports) {
+    std::vector<DeviceEntry> list;
+    if (!ports)
+        return list;
+    std::string_view rest(ports);
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        std::string_view item = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+        if (item.empty())
+            continue;
+        std::string serial, path;
+        const size_t eq = item.find('=');
+        if (eq != std::string_view::npos) {
+            serial = std::string(item.substr(0, eq));
+            path = std::string(item.substr(eq + 1));
+        } else {
+            path = std::string(item);
+            const size_t slash = path.find_last_of('/');
+            serial = slash == std::string::npos ? path : path.substr(slash + 1);
+        }
+        if (serial.empty() || path.empty() || serial.size() > kMaxSerialLength) {
+            trace("ZDS4_PORTS: entry \"%.*s\" left out (serial number empty or longer than %u characters)\n",
+                  static_cast<int>(item.size()), item.data(), kMaxSerialLength);
+            continue;
+        }
+        list.push_back(entryFor(std::move(serial), std::move(path)));
+    }
+    return list;
+}
+
+std::string serialFromById(const std::string &name) {
+    // usb-FTDI_<product>_<serial>-if00-port0
+    if (name.rfind("usb-FTDI_", 0) != 0)
+        return {};
+    std::string base = name;
+    const size_t ifAt = base.rfind("-if");
+    if (ifAt != std::string::npos)
+        base.resize(ifAt);
+    const size_t underscore = base.find_last_of('_');
+    if (underscore == std::string::npos || underscore + 1 >= base.size())
+        return {};
+    std::string serial = base.substr(underscore + 1);
+    return serial.size() <= kMaxSerialLength ? serial : std::string{};
+}
+
+std::vector<DeviceEntry> listSerialPorts() {
+    std::vector<DeviceEntry> list;
+    const char *byId = "/dev/serial/by-id";
+    if (DIR *dir = ::opendir(byId)) {
+        std::vector<std::string> names;
+        while (const dirent *e = ::readdir(dir))
+            names.emplace_back(e->d_name);
+        ::closedir(dir);
+        std::sort(names.begin(), names.end());
+        for (const std::string &name : names) {
+            std::string serial = serialFromById(name);
+            if (!serial.empty())
+                list.push_back(entryFor(std::move(serial), std::string(byId) + "/" + name));
+        }
+    }
+    for (DeviceEntry &entry : parsePortList(std::getenv("ZDS4_PORTS")))
+        list.push_back(std::move(entry));
+    return list;
+}
+
+} // namespace zds4::driver
