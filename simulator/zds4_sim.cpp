@@ -1,0 +1,195 @@
+// zds4-sim: serves one simulated controller on a pseudo-terminal so that the
+// library's serial transport can be tried end to end:
+//
+//   zds4-sim [--link PATH] [--pace] [--seed N]
+//
+// prints the slave path on its first line of output, and runs until SIGINT or
+// SIGTERM. Point the library at it with ZDS4_PORTS=<printed path> (or the
+// link). --pace sends the replies no faster than the wire speed of 921600
+// baud, 8N1 (ten bits a byte).
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "simulator/core/controller.h"
+
+namespace {
+
+volatile sig_atomic_t stopRequested = 0;
+void onStopSignal(int) { stopRequested = 1; }
+
+using Clock = std::chrono::steady_clock;
+constexpr double kWireMicrosPerByte = 10.0 * 1e6 / 921600.0;
+
+struct Options {
+    std::string link;
+    bool pace = false;
+    uint32_t seed = 1;
+};
+
+int usage(const char *program) {
+    std::fprintf(stderr, "usage: %s [--link PATH] [--pace] [--seed N]\n", program);
+    return 2;
+}
+
+bool parse(int argc, char **argv, Options &o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--link" && i + 1 < argc) {
+            o.link = argv[++i];
+        } else if (arg == "--pace") {
+            o.pace = true;
+        } else if (arg == "--seed" && i + 1 < argc) {
+            char *end = nullptr;
+            const unsigned long v = std::strtoul(argv[++i], &end, 10);
+            if (*end != '\0' || v > 0xFFFFFFFFul)
+                return false;
+            o.seed = static_cast<uint32_t>(v);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Replaces a symbolic link (never another kind of file) at path with one to target.
+bool placeLink(const std::string &path, const char *target) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode)) {
+            std::fprintf(stderr, "zds4-sim: %s exists and is not a symbolic link\n", path.c_str());
+            return false;
+        }
+        unlink(path.c_str());
+    }
+    if (symlink(target, path.c_str()) != 0) {
+        std::fprintf(stderr, "zds4-sim: cannot link %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+int serve(int master, const Options &o) {
+    zds4::sim::Controller controller(o.seed);
+    std::string out;   // reply bytes not yet written
+    size_t sent = 0;
+    Clock::time_point paceStart{};
+    size_t pacedFrom = 0;     // bytes already sent when paceStart was taken
+    double microsPerByte = 0; // 0: as fast as the terminal takes them
+    uint8_t buffer[65536];
+    while (!stopRequested) {
+        // How many reply bytes may go now, and when the next one is due.
+        size_t allowed = out.size() - sent;
+        timespec timeout{0, 200000000};
+        if (allowed && microsPerByte > 0) {
+            const double elapsed = std::chrono::duration<double, std::micro>(Clock::now() - paceStart).count();
+            const size_t due = static_cast<size_t>(elapsed / microsPerByte) - (sent - pacedFrom);
+            allowed = std::min(allowed, elapsed / microsPerByte >= static_cast<double>(sent - pacedFrom) ? due : 0);
+            if (allowed == 0) {
+                const double wait = static_cast<double>(sent - pacedFrom + 1) * microsPerByte - elapsed;
+                timeout = {0, static_cast<long>(std::max(wait, 1.0) * 1000)};
+            }
+        }
+        pollfd p{master, static_cast<short>(POLLIN | (allowed ? POLLOUT : 0)), 0};
+        const int ready = ppoll(&p, 1, &timeout, nullptr);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            std::perror("zds4-sim: poll");
+            return 1;
+        }
+        if (p.revents & POLLIN) {
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n > 0) {
+                if (sent == out.size()) {
+                    out.clear();
+                    sent = 0;
+                }
+                const bool idle = sent == out.size();
+                const uint32_t faultPace = controller.receive(buffer, static_cast<size_t>(n), out);
+                if (idle) {
+                    paceStart = Clock::now();
+                    pacedFrom = 0;
+                    microsPerByte = std::max(o.pace ? kWireMicrosPerByte : 0.0, static_cast<double>(faultPace));
+                }
+            } else if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) {
+                std::perror("zds4-sim: read");
+                return 1;
+            }
+        }
+        if ((p.revents & POLLOUT) && allowed) {
+            const ssize_t n = write(master, out.data() + sent, allowed);
+            if (n > 0) {
+                sent += static_cast<size_t>(n);
+            } else if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) {
+                std::perror("zds4-sim: write");
+                return 1;
+            }
+        }
+        if (sent == out.size() && !out.empty()) {
+            out.clear();
+            sent = 0;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    Options options;
+    if (!parse(argc, argv, options))
+        return usage(argv[0]);
+
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        std::perror("zds4-sim: pseudo-terminal");
+        return 1;
+    }
+    const char *slavePath = ptsname(master);
+    if (!slavePath) {
+        std::perror("zds4-sim: ptsname");
+        return 1;
+    }
+    const std::string slave = slavePath;
+    // Holding the slave open keeps the master readable between clients, and
+    // raw mode keeps the line discipline away from the frames.
+    const int keeper = open(slave.c_str(), O_RDWR | O_NOCTTY);
+    termios tio{};
+    if (keeper < 0 || tcgetattr(keeper, &tio) != 0) {
+        std::perror("zds4-sim: slave");
+        return 1;
+    }
+    cfmakeraw(&tio);
+    tcsetattr(keeper, TCSANOW, &tio);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    if (!options.link.empty() && !placeLink(options.link, slave.c_str()))
+        return 1;
+    std::printf("%s\n", slave.c_str());
+    std::fflush(stdout);
+
+    const int rc = serve(master, options);
+    if (!options.link.empty())
+        unlink(options.link.c_str());
+    close(keeper);
+    close(master);
+    return rc;
+}
