@@ -122,6 +122,13 @@ int serve(int master, const Options &o) {
                     pacedFrom = 0;
                     microsPerByte = std::max(o.pace ? kWireMicrosPerByte : 0.0, static_cast<double>(faultPace));
                 }
+                if (microsPerByte == 0 && sent < out.size()) {
+                    // Unpaced: answer at once rather than after another poll.
+                    const ssize_t w = write(master, out.data() + sent, out.size() - sent);
+                    if (w > 0)
+                        sent += static_cast<size_t>(w);
+                    continue;
+                }
             } else if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) {
                 std::perror("zds4-sim: read");
                 return 1;

@@ -1,0 +1,198 @@
+// Exchanges per second for one integer read (ZDS4_CmnSamplingCycle):
+//  - through the in-process simulator;
+//  - through zds4-sim on a pseudo-terminal and the library's serial transport;
+//  - the baseline: the same request written and its reply read up to CR over
+//    the same pseudo-terminal with plain write() and read() calls, taking as
+//    many bytes per read() as are there.
+// Prints the ratio of the library's time per exchange to the baseline's.
+//
+// zds4-sim is found through ZDS4_SIM_PROGRAM or next to this program's build
+// folder (../simulator/zds4-sim).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ZDS4_DLL.h"
+
+extern char **environ;
+
+namespace {
+
+const char kRequest[] = "%EE#RSP55D\r"; // read of the sampling cycle with BCC
+
+std::string simProgram() {
+    if (const char *p = std::getenv("ZDS4_SIM_PROGRAM"))
+        return p;
+    char self[PATH_MAX] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
+        return "zds4-sim";
+    std::string dir(self);
+    dir.resize(dir.find_last_of('/'));
+    dir.resize(dir.find_last_of('/'));
+    return dir + "/simulator/zds4-sim";
+}
+
+// One zds4-sim for the pseudo-terminal benchmarks, stopped at exit.
+struct Sim {
+    pid_t pid = -1;
+    std::string path;
+    Sim() {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        std::string program = simProgram();
+        char *argv[] = {program.data(), nullptr};
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        char c;
+        while (pid > 0 && read(out[0], &c, 1) == 1 && c != '\n')
+            path += c;
+        close(out[0]);
+    }
+    ~Sim() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+Sim &sim() {
+    static Sim s;
+    return s;
+}
+
+void libraryExchanges(benchmark::State &state, const char *serial) {
+    ZDS4_HANDLE h = nullptr;
+    if (ZDS4_Open(&h, serial) != 0) {
+        state.SkipWithError("cannot open the controller");
+        return;
+    }
+    uint32_t value = 0;
+    for (auto _ : state) {
+        if (ZDS4_CmnSamplingCycle(h, ZDS4_READ, &value, true) != 0) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+        benchmark::DoNotOptimize(value);
+    }
+    ZDS4_Close(h);
+    state.counters["exchanges/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+}
+
+void BM_InProcessSimulator(benchmark::State &state) {
+    setenv("ZDS4_SIMULATOR", "1", 1);
+    unsetenv("ZDS4_PORTS");
+    libraryExchanges(state, "SIM00001");
+}
+BENCHMARK(BM_InProcessSimulator)->UseRealTime();
+
+void BM_LibraryOverPty(benchmark::State &state) {
+    if (sim().path.empty()) {
+        state.SkipWithError("zds4-sim did not start");
+        return;
+    }
+    setenv("ZDS4_PORTS", ("BENCH=" + sim().path).c_str(), 1);
+    unsetenv("ZDS4_SIMULATOR");
+    libraryExchanges(state, "BENCH");
+}
+BENCHMARK(BM_LibraryOverPty)->UseRealTime()->MinTime(0.5);
+
+void BM_BaselineOverPty(benchmark::State &state) {
+    const int fd = sim().path.empty() ? -1 : open(sim().path.c_str(), O_RDWR | O_NOCTTY);
+    termios tio{};
+    if (fd < 0 || tcgetattr(fd, &tio) != 0) {
+        state.SkipWithError("cannot open the pseudo-terminal");
+        return;
+    }
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+    char reply[256];
+    for (auto _ : state) {
+        if (write(fd, kRequest, sizeof kRequest - 1) != static_cast<ssize_t>(sizeof kRequest - 1)) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        size_t got = 0;
+        while (got == 0 || reply[got - 1] != '\r') {
+            const ssize_t n = read(fd, reply + got, sizeof reply - got);
+            if (n <= 0 || got + static_cast<size_t>(n) >= sizeof reply) {
+                state.SkipWithError("read failed");
+                break;
+            }
+            got += static_cast<size_t>(n);
+        }
+        benchmark::DoNotOptimize(reply);
+    }
+    close(fd);
+    state.counters["exchanges/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BaselineOverPty)->UseRealTime()->MinTime(0.5);
+
+// Keeps each run's time per exchange so that the ratio of the medians can be
+// printed; the machine's load moves single runs by more than the margin.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &run : runs)
+            if (!run.error_occurred && run.iterations > 0 && run.run_type == Run::RT_Iteration)
+                perExchange[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double median(const std::string &name) {
+        std::vector<double> &v = perExchange[name];
+        if (v.empty())
+            return 0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    std::map<std::string, std::vector<double>> perExchange;
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // By default: nine runs of each, interleaved at random, so that both sides
+    // of the ratio see the same machine.
+    std::vector<char *> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=9", interleave = "--benchmark_enable_random_interleaving=true";
+    bool given = false;
+    for (int i = 1; i < argc; ++i)
+        given |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+    if (!given) {
+        args.push_back(repetitions.data());
+        args.push_back(interleave.data());
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double lib = reporter.median("BM_LibraryOverPty"), base = reporter.median("BM_BaselineOverPty");
+    if (lib > 0 && base > 0)
+        std::printf("median time per exchange over the pseudo-terminal: library %.0f ns, baseline %.0f ns, "
+                    "library/baseline %.3f\n",
+                    lib, base, lib / base);
+    benchmark::Shutdown();
+    return 0;
+}
