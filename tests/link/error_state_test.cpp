@@ -39,7 +39,7 @@ TEST(Trace, LongTextsArriveWhole) {
     const std::string reply(100000, 'x');
     trace("<Receive Command : %s>\n", reply.c_str());
     ASSERT_EQ(capture.lines().size(), 1u);
-    EXPECT_EQ(capture.lines()[0].size(), reply.size() + 22);
+    EXPECT_EQ(capture.lines()[0].size(), reply.size() + 21);
 }
 
 TEST(Trace, DiscardedByDefaultAndSentToStderrOnRequest) {
