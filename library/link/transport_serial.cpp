@@ -1,3 +1,6 @@
+// POSIX serial ports; Windows reaches its ports through the vendor driver instead.
+#ifndef _WIN32
+
 #include "link/transport_serial.h"
 
 #include <cerrno>
@@ -318,3 +321,5 @@ std::vector<DeviceEntry> listSerialPorts() {
 }
 
 } // namespace zds4::driver
+
+#endif // !_WIN32
