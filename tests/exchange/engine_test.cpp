@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "frame_text.h"
@@ -215,21 +216,52 @@ TEST_F(Engines, IntegerRowsDirectionsAndLimits) {
     }
 }
 
-struct RealCase {
+// A case of the real or long engine, run on target '3' without BCC.
+template <typename T>
+struct ValueCase {
     const char *what;
     int32_t row;
     uint32_t io;
-    double value;
+    T value;
     std::string reply;
     uint32_t result;
     std::string data; // the data field sent on a write; "-" for nothing sent
-    double after;
-    std::string lastTrace;
+    T after;
+    std::string lastTrace; // empty: not checked
 };
+
+template <typename T>
+bool same(T a, T b) {
+    if constexpr (std::is_floating_point_v<T>)
+        return (std::isnan(a) && std::isnan(b)) || a == b;
+    return a == b;
+}
+
+template <typename T, size_t N>
+void runValueCases(uint32_t (*engine)(int32_t, FT_HANDLE, char, uint32_t, T *, bool), const ValueCase<T> (&cases)[N],
+                   const TraceCapture &traces) {
+    for (const ValueCase<T> &c : cases) {
+        ScriptedLink link;
+        if (!c.reply.empty())
+            link->respond(c.reply);
+        T value = c.value;
+        EXPECT_EQ(engine(c.row, link.handle, '3', c.io, &value, false), c.result) << c.what;
+        if (c.data == "-")
+            EXPECT_TRUE(link->frames().empty()) << c.what;
+        else if (c.io == 1)
+            EXPECT_EQ(link->frames(), std::vector<std::string>{request(c.reply.substr(4, 3), '3', c.data, false)})
+                << c.what;
+        EXPECT_TRUE(same(value, c.after)) << c.what << ": " << value;
+        if (!c.lastTrace.empty()) {
+            ASSERT_FALSE(traces.lines().empty());
+            EXPECT_EQ(traces.lines().back(), c.lastTrace) << c.what;
+        }
+    }
+}
 
 TEST_F(Engines, RealRowsEncodingAndLimits) {
     const double kept = 777.777;
-    const RealCase cases[] = {
+    const ValueCase<double> cases[] = {
         {"write 950", 0, 1, 950, "%EE$WCA**\r", 0, "+950.000000", 950, "*** T()*** <Normal Complete>\n"},
         {"write just above 950", 0, 1, 950.0000004, "", 5, "-", 950.0000004, "T(), <ERROR : Invalid Parameter>\n"},
         {"write 0.0000004", 0, 1, 0.0000004, "%EE$WCA**\r", 0, "+000.000000", 0.0000004, ""},
@@ -251,42 +283,11 @@ TEST_F(Engines, RealRowsEncodingAndLimits) {
         {"read without a sign", 0, 0, kept, "%EE$RCA0001.500000**\r", 6, "", kept, "T(), <ERROR : Invalid Operation>\n"},
         {"22-byte read reply", 0, 0, kept, "%EE$RCA+001.5000000**\r", 6, "", kept, "T(), <ERROR : Invalid Operation>\n"},
     };
-    for (const RealCase &c : cases) {
-        ScriptedLink link;
-        if (!c.reply.empty())
-            link->respond(c.reply);
-        double value = c.value;
-        EXPECT_EQ(realExchange(c.row, link.handle, '3', c.io, &value, false), c.result) << c.what;
-        if (c.data == "-")
-            EXPECT_TRUE(link->frames().empty()) << c.what;
-        else if (c.io == 1)
-            EXPECT_EQ(link->frames(), std::vector<std::string>{request(c.reply.substr(4, 3), '3', c.data, false)})
-                << c.what;
-        if (std::isnan(c.after))
-            EXPECT_TRUE(std::isnan(value)) << c.what;
-        else
-            EXPECT_EQ(value, c.after) << c.what;
-        if (!c.lastTrace.empty()) {
-            ASSERT_FALSE(traces.lines().empty());
-            EXPECT_EQ(traces.lines().back(), c.lastTrace) << c.what;
-        }
-    }
+    runValueCases(realExchange, cases, traces);
 }
 
-struct LongCase {
-    const char *what;
-    int32_t row;
-    uint32_t io;
-    int32_t value;
-    std::string reply;
-    uint32_t result;
-    std::string data; // "-" for nothing sent
-    int32_t after;
-    std::string lastTrace;
-};
-
 TEST_F(Engines, LongRowsSignedFieldAndUnsignedLimits) {
-    const LongCase cases[] = {
+    const ValueCase<int32_t> cases[] = {
         {"write the maximum of row 3", 3, 1, 100000000, "%EE$WTL**\r", 0, "+0100000000", 100000000,
          "*** T() *** <Normal Complete>\n"},
         {"write 0", 0, 1, 0, "%EE$WDL**\r", 0, "+0000000000", 0, ""},
@@ -302,23 +303,7 @@ TEST_F(Engines, LongRowsSignedFieldAndUnsignedLimits) {
         {"read without a sign", 0, 0, 666, "%EE$RDL00000000001**\r", 6, "", 666, "T(), <ERROR : Invalid Operation>\n"},
         {"read with a blank", 0, 0, 666, "%EE$RDL+ 000000001**\r", 6, "", 666, "T(), <ERROR : Invalid Operation>\n"},
     };
-    for (const LongCase &c : cases) {
-        ScriptedLink link;
-        if (!c.reply.empty())
-            link->respond(c.reply);
-        int32_t value = c.value;
-        EXPECT_EQ(longExchange(c.row, link.handle, '3', c.io, &value, false), c.result) << c.what;
-        if (c.data == "-")
-            EXPECT_TRUE(link->frames().empty()) << c.what;
-        else if (c.io == 1)
-            EXPECT_EQ(link->frames(), std::vector<std::string>{request(c.reply.substr(4, 3), '3', c.data, false)})
-                << c.what;
-        EXPECT_EQ(value, c.after) << c.what;
-        if (!c.lastTrace.empty()) {
-            ASSERT_FALSE(traces.lines().empty());
-            EXPECT_EQ(traces.lines().back(), c.lastTrace) << c.what;
-        }
-    }
+    runValueCases(longExchange, cases, traces);
 }
 
 struct DualCase {
