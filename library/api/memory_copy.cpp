@@ -26,6 +26,10 @@ constexpr CopyStep kSteps[3] = {
 
 extern "C" ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecMemCopy(ZDS4_HANDLE hHandle, const uint8_t *pRequest, bool bBCC) {
     zds4::clearLastError();
+    if (pRequest == nullptr) {
+        zds4::trace("ZDS4_ExecMemCopy(), <ERROR : Invalid Parameter>\n");
+        return zds4::finish(5);
+    }
     uint32_t result = 0;
     for (size_t i = 0; i < 3; ++i) {
         zds4::setFunctionTag(kSteps[i].tag);

@@ -31,7 +31,9 @@ uint32_t settingExchange(const typename Format::Row &row, driver::FT_HANDLE hand
     }
     const bool write = ioSelector == 1;
     const char *mnemonic = write ? row.write : row.read;
-    if (mnemonic == nullptr) {
+    // A null variable is refused like any other invalid argument rather than
+    // written through after the exchange.
+    if (mnemonic == nullptr || value == nullptr) {
         Format::traceInvalidParameter();
         return 5;
     }

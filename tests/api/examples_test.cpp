@@ -153,6 +153,12 @@ TEST(MemoryCopy, WritesSourceDestinationAndCommandAndStopsAtTheFirstFailure) {
     }
 }
 
+TEST(MemoryCopy, RefusesANullRequest) {
+    ScriptedLink link;
+    EXPECT_EQ(ZDS4_ExecMemCopy(link.handle, nullptr, true), 5u);
+    EXPECT_TRUE(link->calls().empty());
+}
+
 TEST(MemoryCopy, EngineTracesCarryTheStepTexts) {
     ScriptedLink link;
     TraceCapture traces;

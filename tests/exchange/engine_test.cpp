@@ -156,6 +156,18 @@ TEST_F(Engines, JudgeTransfersAndRepliesAlikeAndLeaveTheVariableOnFailure) {
     }
 }
 
+TEST_F(Engines, RefuseANullVariableBeforeSending) {
+    ScriptedLink link;
+    link->respond(normalReply("00001", true));
+    EXPECT_EQ(integerExchange(0, link.handle, '1', 0, nullptr, true), 5u);
+    EXPECT_EQ(integerExchange(0, link.handle, '1', 1, nullptr, true), 5u);
+    EXPECT_EQ(realExchange(0, link.handle, '1', 0, nullptr, true), 5u);
+    EXPECT_EQ(longExchange(0, link.handle, '3', 1, nullptr, true), 5u);
+    EXPECT_EQ(dualOutputRead(1, link.handle, '5', nullptr, true), 5u);
+    EXPECT_EQ(link->count("Write"), 0u);
+    EXPECT_EQ(traces.lines().back(), "T(), <ERROR : Invalid Parameter>\n");
+}
+
 TEST_F(Engines, IntegerReadTracesFramesAndValue) {
     ScriptedLink link;
     const std::string reply = normalReply("00001", true, "RMM");
