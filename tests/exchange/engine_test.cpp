@@ -258,11 +258,12 @@ void runValueCases(uint32_t (*engine)(int32_t, FT_HANDLE, char, uint32_t, T *, b
             link->respond(c.reply);
         T value = c.value;
         EXPECT_EQ(engine(c.row, link.handle, '3', c.io, &value, false), c.result) << c.what;
-        if (c.data == "-")
+        if (c.data == "-") {
             EXPECT_TRUE(link->frames().empty()) << c.what;
-        else if (c.io == 1)
+        } else if (c.io == 1) {
             EXPECT_EQ(link->frames(), std::vector<std::string>{request(c.reply.substr(4, 3), '3', c.data, false)})
                 << c.what;
+        }
         EXPECT_TRUE(same(value, c.after)) << c.what << ": " << value;
         if (!c.lastTrace.empty()) {
             ASSERT_FALSE(traces.lines().empty());
