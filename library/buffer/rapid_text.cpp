@@ -1,0 +1,142 @@
+#include "buffer/rapid_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "buffer/buffer_tables.h"
+#include "link/frame_codec.h"
+
+namespace zds4::buffer {
+namespace {
+
+constexpr std::size_t kText = kRapidTextLength;
+constexpr std::size_t kMaxDifferenceDigits = 10;
+
+bool isSign(char c) { return c == '+' || c == '-'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Sign, the digits right-aligned in the ten digit places around the point.
+void writeDifference(char *out, char sign, const char *digits, std::size_t count) {
+    char places[kMaxDifferenceDigits];
+    std::memset(places, '0', sizeof places - count);
+    std::memcpy(places + sizeof places - count, digits, count);
+    out[0] = sign;
+    std::memcpy(out + 1, places, 4);
+    out[5] = '.';
+    std::memcpy(out + 6, places + 4, 6);
+}
+
+void writeDigits(char *out, uint64_t value, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
+#ifdef __SIZEOF_INT128__
+// |x| in millionths, rounded to nearest with ties to even on the exact binary
+// value, as printf rounds. False for values this does not cover.
+bool exactMillionths(double magnitude, uint64_t &out) {
+    if (magnitude == 0) {
+        out = 0;
+        return true;
+    }
+    if (!(magnitude < 0x1p40))
+        return false;
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53)); // magnitude = mantissa / 2^shift
+    const int shift = 53 - exponent;                                       // at least 13 here
+    if (shift >= 120) {                                                    // far below half a millionth
+        out = 0;
+        return true;
+    }
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000000u;
+    unsigned __int128 whole = scaled >> shift;
+    const unsigned __int128 rest = scaled - (whole << shift);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (whole & 1)))
+        ++whole;
+    out = static_cast<uint64_t>(whole);
+    return true;
+}
+#else
+bool exactMillionths(double, uint64_t &) { return false; }
+#endif
+
+} // namespace
+
+bool parseRapidData(const char *in, std::size_t length, uint32_t n, char *out) {
+    if (length < kMeasurementTextLength + 3 || !frame::isFixedPoint(in))
+        return false;
+    out[0] = in[0];
+    out[1] = '0';
+    std::memcpy(out + 2, in + 1, kMeasurementTextLength - 1);
+
+    const char *p = in + kMeasurementTextLength;
+    const char *const stop = in + length - 3; // the BCC field and CR are not data
+    uint32_t k = 1;
+    while (k < n && p < stop) {
+        const char sign = *p;
+        if (!isSign(sign))
+            return false;
+        const char *const digits = ++p;
+        while (p < stop && isDigit(*p)) {
+            if (static_cast<std::size_t>(p - digits) == kMaxDifferenceDigits)
+                return false;
+            ++p;
+        }
+        const auto count = static_cast<std::size_t>(p - digits);
+        if (count == 0)
+            return false;
+        writeDifference(out + k * kText, sign, digits, count);
+        ++k;
+    }
+    // Characters left over would be an n-th difference or stray characters.
+    return p == stop && k == n;
+}
+
+double rapidTextValue(const char *text) {
+    uint64_t millionths = 0;
+    for (int i = 1; i < 12; ++i)
+        if (i != 5)
+            millionths = millionths * 10 + static_cast<uint64_t>(text[i] - '0');
+    // Both operands are exact, so the quotient is the correctly rounded value of
+    // the decimal text, which is what strtod gives.
+    const double value = static_cast<double>(millionths) / 1e6;
+    return text[0] == '-' ? -value : value;
+}
+
+void formatRapidValue(double x, char *out) {
+    uint64_t millionths = 0;
+    if (!exactMillionths(std::fabs(x), millionths)) {
+        char wide[400];
+        const int size = std::snprintf(wide, sizeof wide, "%+012.6lf", x);
+        const char *point = size > 0 ? std::strchr(wide, '.') : nullptr;
+        if (!point || point - wide < 5) { // not a number
+            std::memcpy(out, "+0000.000000", kText);
+            return;
+        }
+        out[0] = wide[0];
+        std::memcpy(out + 1, point - 4, 11);
+        return;
+    }
+    out[0] = std::signbit(x) ? '-' : '+';
+    writeDigits(out + 1, millionths / 1000000 % 10000, 4);
+    out[5] = '.';
+    writeDigits(out + 6, millionths % 1000000, 6);
+}
+
+void accumulateDifferences(char *texts, uint32_t n) {
+    if (n < 2)
+        return;
+    double sum = rapidTextValue(texts);
+    for (uint32_t k = 1; k < n; ++k) {
+        char *text = texts + static_cast<std::size_t>(k) * kText;
+        sum += rapidTextValue(text);
+        formatRapidValue(sum, text);
+    }
+}
+
+} // namespace zds4::buffer
