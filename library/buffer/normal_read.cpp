@@ -44,9 +44,6 @@ uint32_t readNormal(const BufferDataRow &row, driver::FT_HANDLE handle, char tar
 
     ReplyBuffer reply;
     const uint32_t dataLength = n * kText;
-    // Sized for the whole reply up front, so that it does not grow 256 bytes at a time while it
-    // arrives; the reader grows it itself should this fail.
-    reply.reserve(dataLength + 11);
     if (const uint32_t received = readUntilCR(handle, reply)) {
         ZDS4_TRACE_TAGGED("%s(), <ERROR : Receive failed>\n");
         return received;

@@ -1,5 +1,6 @@
 #include "buffer/rapid_text.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,13 +19,14 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Sign, the digits right-aligned in the ten digit places around the point.
 void writeDifference(char *out, char sign, const char *digits, std::size_t count) {
-    char places[kMaxDifferenceDigits];
-    std::memset(places, '0', sizeof places - count);
-    std::memcpy(places + sizeof places - count, digits, count);
+    std::memcpy(out, "+0000.000000", kText);
     out[0] = sign;
-    std::memcpy(out + 1, places, 4);
-    out[5] = '.';
-    std::memcpy(out + 6, places + 4, 6);
+    char *place = out + kText - 1;
+    for (const char *digit = digits + count; digit != digits; --place) {
+        if (place == out + 5)
+            --place; // the point
+        *place = *--digit;
+    }
 }
 
 void writeDigits(char *out, uint64_t value, int count) {
@@ -35,35 +37,50 @@ void writeDigits(char *out, uint64_t value, int count) {
 }
 
 #ifdef __SIZEOF_INT128__
-// |x| in millionths, rounded to nearest with ties to even on the exact binary
-// value, as printf rounds. False for values this does not cover.
-bool exactMillionths(double magnitude, uint64_t &out) {
-    if (magnitude == 0) {
-        out = 0;
-        return true;
-    }
-    if (!(magnitude < 0x1p40))
-        return false;
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent);
-    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53)); // magnitude = mantissa / 2^shift
-    const int shift = 53 - exponent;                                       // at least 13 here
-    if (shift >= 120) {                                                    // far below half a millionth
-        out = 0;
-        return true;
-    }
+// |x| in millionths from its exact binary value, rounded to nearest with ties
+// to even, as printf rounds.
+uint64_t exactMillionths(double magnitude) {
+    // magnitude = mantissa / 2^shift, taken from the bits (subnormals included).
+    const auto bits = std::bit_cast<uint64_t>(magnitude);
+    const auto biased = static_cast<int>(bits >> 52);
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    const uint64_t mantissa = biased == 0 ? fraction : fraction | uint64_t{1} << 52;
+    const int shift = biased == 0 ? 1074 : 1075 - biased; // at least 13 below 2^40
+    if (shift >= 120)                                     // far below half a millionth
+        return 0;
     const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000000u;
     unsigned __int128 whole = scaled >> shift;
     const unsigned __int128 rest = scaled - (whole << shift);
     const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
     if (rest > half || (rest == half && (whole & 1)))
         ++whole;
-    out = static_cast<uint64_t>(whole);
-    return true;
+    return static_cast<uint64_t>(whole);
 }
-#else
-bool exactMillionths(double, uint64_t &) { return false; }
 #endif
+
+// |x| in millionths, rounded as printf rounds; false for values this does not
+// cover (printf itself then formats them).
+bool millionthsOf(double magnitude, uint64_t &out) {
+    if (!(magnitude < 0x1p40))
+        return false;
+    // Below 2^30 the product is within 1/16 of the exact one, so only values
+    // near a tie need the exact computation.
+    const double scaled = magnitude * 1e6;
+    if (magnitude < 0x1p30) {
+        const auto whole = static_cast<uint64_t>(scaled);
+        const double rest = scaled - static_cast<double>(whole);
+        if (rest < 0.4375 || rest > 0.5625) {
+            out = whole + (rest > 0.5 ? 1 : 0);
+            return true;
+        }
+    }
+#ifdef __SIZEOF_INT128__
+    out = exactMillionths(magnitude);
+    return true;
+#else
+    return false;
+#endif
+}
 
 } // namespace
 
@@ -110,7 +127,7 @@ double rapidTextValue(const char *text) {
 
 void formatRapidValue(double x, char *out) {
     uint64_t millionths = 0;
-    if (!exactMillionths(std::fabs(x), millionths)) {
+    if (!millionthsOf(std::fabs(x), millionths)) {
         char wide[400];
         const int size = std::snprintf(wide, sizeof wide, "%+012.6lf", x);
         const char *point = size > 0 ? std::strchr(wide, '.') : nullptr;
