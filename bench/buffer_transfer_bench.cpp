@@ -3,9 +3,8 @@
 // same bytes take on the wire at 921600 baud 8N1 (92160 bytes per second).
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,11 +44,8 @@ std::string rapidData(uint32_t n, bool wide) {
     return data;
 }
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+// CPU time of the process, which runs the transfers on one thread.
+double cpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // Runs one transfer per iteration and reports its CPU time against the wire time.
 void runTransfer(benchmark::State &state, const std::string &reply, const std::function<uint32_t(ZDS4_HANDLE)> &call) {
@@ -59,9 +55,9 @@ void runTransfer(benchmark::State &state, const std::string &reply, const std::f
     uint64_t wireBytes = 0;
     for (auto _ : state) {
         const uint64_t writtenBefore = device->bytesWritten();
-        const double start = threadCpuSeconds();
+        const double start = cpuSeconds();
         const uint32_t result = call(handle);
-        cpu += threadCpuSeconds() - start;
+        cpu += cpuSeconds() - start;
         if (result != 0) {
             state.SkipWithError("transfer failed");
             break;
