@@ -36,9 +36,9 @@ void writeDigits(char *out, uint64_t value, int count) {
     }
 }
 
-#ifdef __SIZEOF_INT128__
 // |x| in millionths from its exact binary value, rounded to nearest with ties
-// to even, as printf rounds.
+// to even, as printf rounds; for |x| below 2^40. Worked in 64-bit halves so
+// that every compiler, 32-bit ones included, takes the same road.
 uint64_t exactMillionths(double magnitude) {
     // magnitude = mantissa / 2^shift, taken from the bits (subnormals included).
     const auto bits = std::bit_cast<uint64_t>(magnitude);
@@ -48,15 +48,31 @@ uint64_t exactMillionths(double magnitude) {
     const int shift = biased == 0 ? 1074 : 1075 - biased; // at least 13 below 2^40
     if (shift >= 120)                                     // far below half a millionth
         return 0;
-    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000000u;
-    unsigned __int128 whole = scaled >> shift;
-    const unsigned __int128 rest = scaled - (whole << shift);
-    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-    if (rest > half || (rest == half && (whole & 1)))
+    // mantissa x 10^6, below 2^73, as hi:lo.
+    const uint64_t low = (mantissa & 0xFFFFFFFFu) * 1000000u, high = (mantissa >> 32) * 1000000u;
+    const uint64_t lo = low + (high << 32);
+    const uint64_t hi = (high >> 32) + (lo < low ? 1 : 0);
+    // whole = hi:lo >> shift; the rest is compared with half of 2^shift.
+    uint64_t whole = 0;
+    int restAgainstHalf = 0;
+    if (shift < 64) {
+        whole = lo >> shift | hi << (64 - shift);
+        const uint64_t rest = lo & ((uint64_t{1} << shift) - 1), half = uint64_t{1} << (shift - 1);
+        restAgainstHalf = rest < half ? -1 : rest > half ? 1 : 0;
+    } else if (shift == 64) {
+        whole = hi;
+        const uint64_t half = uint64_t{1} << 63;
+        restAgainstHalf = lo < half ? -1 : lo > half ? 1 : 0;
+    } else {
+        const int s = shift - 64;
+        whole = hi >> s;
+        const uint64_t restHigh = hi & ((uint64_t{1} << s) - 1), halfHigh = uint64_t{1} << (s - 1);
+        restAgainstHalf = restHigh < halfHigh ? -1 : restHigh > halfHigh ? 1 : lo != 0 ? 1 : 0;
+    }
+    if (restAgainstHalf > 0 || (restAgainstHalf == 0 && (whole & 1)))
         ++whole;
-    return static_cast<uint64_t>(whole);
+    return whole;
 }
-#endif
 
 // |x| in millionths, rounded as printf rounds; false for values this does not
 // cover (printf itself then formats them).
@@ -74,12 +90,8 @@ bool millionthsOf(double magnitude, uint64_t &out) {
             return true;
         }
     }
-#ifdef __SIZEOF_INT128__
     out = exactMillionths(magnitude);
     return true;
-#else
-    return false;
-#endif
 }
 
 } // namespace

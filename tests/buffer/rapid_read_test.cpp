@@ -142,6 +142,10 @@ TEST(RapidText, FormatsLikePrintf) {
                                   0x1p40, -0x1p41, 1e300, 5e-324};
     for (int k = -4096; k <= 4096; ++k)
         values.push_back(k / 128.0); // ties at the sixth decimal
+    for (int j = 0; j < 600; ++j) {   // near ties, down to the smallest
+        const double x = (j + 0.5) * 1e-6;
+        values.insert(values.end(), {x, std::nextafter(x, 0.0), std::nextafter(x, 1.0), -x});
+    }
     for (int i = 0; i < 20000; ++i) {
         values.push_back(wide(random));
         values.push_back(narrow(random));
