@@ -14,14 +14,10 @@ namespace {
 
 uint32_t readBinary(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
                     char *data, bool bcc) {
-    driver::FT_Purge(handle, driver::FT_PURGE_RX | driver::FT_PURGE_TX);
-    if (!rangeAllowed(top, end, row.lowestPoint, row.highestPoint, data))
-        return invalidParameter();
-    const uint32_t dataLength = pointCount(top, end) * kBinaryValueLength;
-    const RangeRequest request = composeRangeRequest(row.mnemonic, target, top, end, bcc);
-    if (const uint32_t sent = sendRequest(handle, request.bytes, request.size, kSendTextsFaiiled))
+    if (const uint32_t sent = requestRange(row, handle, target, top, end, data, bcc, kSendFaiiled))
         return sent;
 
+    const uint32_t dataLength = pointCount(top, end) * kBinaryValueLength;
     ReplyBuffer reply;
     const uint32_t expected = dataLength + 10;
     if (!reply.reserve(expected))

@@ -41,6 +41,28 @@ uint32_t finishRequest(char *frame, std::size_t size, bool bcc) {
     return static_cast<uint32_t>(size + 3);
 }
 
+uint32_t sendRequest(driver::FT_HANDLE handle, const char *frame, uint32_t size, const char *failedText) {
+    uint32_t written = 0;
+    const driver::FT_STATUS status = driver::FT_Write(handle, frame, size, &written);
+    if (status != driver::FT_OK) {
+        ZDS4_TRACE_TAGGED(failedText);
+        return status;
+    }
+    if (written != size) {
+        ZDS4_TRACE_TAGGED("%s(), <ERROR : Send timeout>\n");
+        return 6;
+    }
+    return 0;
+}
+
+namespace {
+
+// The 21-character request of the buffered-data reads.
+struct RangeRequest {
+    char bytes[kRangeHeadSize + 4];
+    uint32_t size;
+};
+
 RangeRequest composeRangeRequest(const char *mnemonic, char target, uint32_t top, uint32_t end, bool bcc) {
     RangeRequest request;
     writeRangeHead(request.bytes, mnemonic, target, top, end);
@@ -48,18 +70,15 @@ RangeRequest composeRangeRequest(const char *mnemonic, char target, uint32_t top
     return request;
 }
 
-uint32_t sendRequest(driver::FT_HANDLE handle, const char *frame, uint32_t size, const SendTexts &texts) {
-    uint32_t written = 0;
-    const driver::FT_STATUS status = driver::FT_Write(handle, frame, size, &written);
-    if (status != driver::FT_OK) {
-        ZDS4_TRACE_TAGGED(texts.failed);
-        return status;
-    }
-    if (written != size) {
-        ZDS4_TRACE_TAGGED(texts.timeout);
-        return 6;
-    }
-    return 0;
+} // namespace
+
+uint32_t requestRange(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
+                      const void *data, bool bcc, const char *failedText) {
+    driver::FT_Purge(handle, driver::FT_PURGE_RX | driver::FT_PURGE_TX);
+    if (!rangeAllowed(top, end, row.lowestPoint, row.highestPoint, data))
+        return invalidParameter();
+    const RangeRequest request = composeRangeRequest(row.mnemonic, target, top, end, bcc);
+    return sendRequest(handle, request.bytes, request.size, failedText);
 }
 
 uint32_t refuseReply(const uint8_t *reply, std::size_t size) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "buffer/buffer_tables.h"
 #include "link/driver.h"
 #include "link/frame_codec.h"
 
@@ -27,24 +28,19 @@ void writeRangeHead(char *out, const char *mnemonic, char target, uint32_t top, 
 // not sent. Returns the frame size, CR included.
 uint32_t finishRequest(char *frame, std::size_t size, bool bcc);
 
-// The 21-character request of the buffered-data reads.
-struct RangeRequest {
-    char bytes[kRangeHeadSize + 4];
-    uint32_t size;
-};
-RangeRequest composeRangeRequest(const char *mnemonic, char target, uint32_t top, uint32_t end, bool bcc);
+// Trace texts of a driver failure on the write; the reads do not all spell it alike.
+inline constexpr const char *kSendFailed = "%s(), <ERROR : Send failed>\n";
+inline constexpr const char *kSendFaiiled = "%s(), <ERROR : Send faiiled>\n";
 
-// Trace texts of a failed send; the reads do not all spell them alike.
-struct SendTexts {
-    const char *failed;
-    const char *timeout;
-};
-inline constexpr SendTexts kSendTexts{"%s(), <ERROR : Send failed>\n", "%s(), <ERROR : Send timeout>\n"};
-inline constexpr SendTexts kSendTextsFaiiled{"%s(), <ERROR : Send faiiled>\n", "%s(), <ERROR : Send timeout>\n"};
+// One FT_Write of the whole frame. Result: 0, the driver status (traced with
+// failedText), or 6 when fewer bytes went out.
+uint32_t sendRequest(driver::FT_HANDLE handle, const char *frame, uint32_t size, const char *failedText);
 
-// One FT_Write of the whole frame. Result: 0, the driver status, or 6 when
-// fewer bytes went out; traced with the given texts.
-uint32_t sendRequest(driver::FT_HANDLE handle, const char *frame, uint32_t size, const SendTexts &texts);
+// The first steps of every buffered-data read: purge both queues, check the
+// range against the row (refused with 5, nothing sent) and send the
+// 21-character request. 0 once the request is out.
+uint32_t requestRange(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
+                      const void *data, bool bcc, const char *failedText);
 
 // Result of a reply that is not a normal one: 4 with the controller error code
 // recorded for an error reply, 6 for anything else; traced.

@@ -33,7 +33,7 @@ uint32_t sendLimitRequest(driver::FT_HANDLE handle, const char *mnemonic, char t
         std::memcpy(frame.get() + kRangeHeadSize, texts, textLength);
     const uint32_t size = finishRequest(frame.get(), kRangeHeadSize + textLength, bcc);
     ZDS4_TRACE_TAGGED("%s(), <Send Command : %s>\n", frame.get());
-    return sendRequest(handle, frame.get(), size, kSendTexts);
+    return sendRequest(handle, frame.get(), size, kSendFailed);
 }
 
 uint32_t transferLimitData(const LimitDataRow &row, driver::FT_HANDLE handle, char target, uint32_t io, uint32_t top,

@@ -34,13 +34,9 @@ void traceValues(const char *values, uint32_t n) {
 
 uint32_t readNormal(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
                     char *data, bool bcc) {
-    driver::FT_Purge(handle, driver::FT_PURGE_RX | driver::FT_PURGE_TX);
-    if (!rangeAllowed(top, end, row.lowestPoint, row.highestPoint, data))
-        return invalidParameter();
-    const uint32_t n = pointCount(top, end);
-    const RangeRequest request = composeRangeRequest(row.mnemonic, target, top, end, bcc);
-    if (const uint32_t sent = sendRequest(handle, request.bytes, request.size, kSendTextsFaiiled))
+    if (const uint32_t sent = requestRange(row, handle, target, top, end, data, bcc, kSendFaiiled))
         return sent;
+    const uint32_t n = pointCount(top, end);
 
     ReplyBuffer reply;
     const uint32_t dataLength = n * kText;

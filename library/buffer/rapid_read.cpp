@@ -37,13 +37,9 @@ uint32_t readRapidReply(driver::FT_HANDLE handle, ReplyBuffer &reply, uint32_t m
 
 uint32_t readRapid(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
                    uint32_t *dataSize, char *data, int32_t diffSel, bool bcc) {
-    driver::FT_Purge(handle, driver::FT_PURGE_RX | driver::FT_PURGE_TX);
-    if (!rangeAllowed(top, end, row.lowestPoint, row.highestPoint, data))
-        return invalidParameter();
-    const uint32_t n = pointCount(top, end);
-    const RangeRequest request = composeRangeRequest(row.mnemonic, target, top, end, bcc);
-    if (const uint32_t sent = sendRequest(handle, request.bytes, request.size, kSendTexts))
+    if (const uint32_t sent = requestRange(row, handle, target, top, end, data, bcc, kSendFailed))
         return sent;
+    const uint32_t n = pointCount(top, end);
 
     // Every difference at its widest is as long as a measurement text.
     const uint32_t maximum = n * kMeasurementTextLength + 10;
