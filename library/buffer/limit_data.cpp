@@ -91,23 +91,23 @@ using zds4::buffer::limitDataCall;
 extern "C" {
 
 ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferUpperLimit1Data(ZDS4_HANDLE hHandle, uint32_t dwIO, LimitDataRequest *pRequest,
-                                                       bool bBcc) {
-    return limitDataCall("ZDS4_BufferUpperLimit1Data", 0, hHandle, dwIO, pRequest, bBcc);
+                                                       bool bBCC) {
+    return limitDataCall("ZDS4_BufferUpperLimit1Data", 0, hHandle, dwIO, pRequest, bBCC);
 }
 
 ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferUpperLimit2Data(ZDS4_HANDLE hHandle, uint32_t dwIO, LimitDataRequest *pRequest,
-                                                       bool bBcc) {
-    return limitDataCall("ZDS4_BufferUpperLimit2Data", 1, hHandle, dwIO, pRequest, bBcc);
+                                                       bool bBCC) {
+    return limitDataCall("ZDS4_BufferUpperLimit2Data", 1, hHandle, dwIO, pRequest, bBCC);
 }
 
 ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferLowerLimit1Data(ZDS4_HANDLE hHandle, uint32_t dwIO, LimitDataRequest *pRequest,
-                                                       bool bBcc) {
-    return limitDataCall("ZDS4_BufferLowerLimit1Data", 2, hHandle, dwIO, pRequest, bBcc);
+                                                       bool bBCC) {
+    return limitDataCall("ZDS4_BufferLowerLimit1Data", 2, hHandle, dwIO, pRequest, bBCC);
 }
 
 ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferLowerLimit2Data(ZDS4_HANDLE hHandle, uint32_t dwIO, LimitDataRequest *pRequest,
-                                                       bool bBcc) {
-    return limitDataCall("ZDS4_BufferLowerLimit2Data", 3, hHandle, dwIO, pRequest, bBcc);
+                                                       bool bBCC) {
+    return limitDataCall("ZDS4_BufferLowerLimit2Data", 3, hHandle, dwIO, pRequest, bBCC);
 }
 
 } // extern "C"

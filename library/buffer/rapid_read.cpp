@@ -76,7 +76,7 @@ using namespace zds4::buffer;
 
 extern "C" ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferDataRapid(ZDS4_HANDLE hHandle, uint32_t dwOut,
                                                                BufferDataRequest *pRequest,
-                                                               const int32_t *pDiffSel, bool bBcc) {
+                                                               const int32_t *pDiffSel, bool bBCC) {
     if (!enterOutputCall("ZDS4_GetBufferDataRapid", dwOut))
         return finish(5);
     BufferDataRequest request = pRequest ? *pRequest : BufferDataRequest{};
@@ -85,5 +85,5 @@ extern "C" ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferDataRapid(ZDS4_HANDLE hHand
     const int32_t diffSel = pDiffSel ? *pDiffSel : 0;
     return finish(readRapid(kBufferDataTable[kRapidRow], hHandle, outputTarget(dwOut), request.TopPoint,
                             request.EndPoint, pRequest ? &pRequest->DataSize : nullptr, request.Data, diffSel,
-                            bBcc));
+                            bBCC));
 }
