@@ -326,6 +326,29 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetLowerLimit2JudgeCount(ZDS4_HANDLE hHandle, u
                                                           uint32_t *pdwValue, bool bBCC);
 
 /* ---- Buffered data and limit data ---- */
+/* Limit data: dwIO 0 reads 11 x n characters into pRequest->Data, 1 writes them
+ * from there; points 1 to 96000, n = EndPoint - TopPoint + 1. */
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferUpperLimit1Data(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                       LimitDataRequest *pRequest, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferUpperLimit2Data(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                       LimitDataRequest *pRequest, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferLowerLimit1Data(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                       LimitDataRequest *pRequest, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferLowerLimit2Data(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                       LimitDataRequest *pRequest, bool bBCC);
+
+/* Buffered points 1 to 99999 of OUT1 (dwOut 0) or OUT2 (1). The caller's buffer
+ * is written only on success: 11 characters per point (normal), 4 bytes per
+ * point, most significant first (binary), 12 characters per point (rapid).
+ * The rapid read also sets DataSize; *pDiffSel 0 gives absolute values, any
+ * other value the differences as received. */
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferDataNormal(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                     BufferDataRequest *pRequest, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferDataRapid(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                    BufferDataRequest *pRequest, const int32_t *pDiffSel,
+                                                    bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferBinaryData(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                     BufferDataRequest *pRequest, bool bBCC);
 
 #ifdef __cplusplus
 }
