@@ -94,16 +94,261 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_Maintenance(uint32_t dwAccessCode, ZDS4_Mainten
                                              ZDS4_MaintenanceRequest *pRequest);
 
 /* ---- Head settings ---- */
+/* dwHead: 0 head A, 1 head B. dwIO: ZDS4_READ stores into *pValue, ZDS4_WRITE sends it.
+ * bBCC: true, the request carries a BCC and the reply's is verified; false, both carry "**". */
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadSetupMode(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                               uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadFloodLightAjust(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                     uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecFloodLight(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadAlarmDelayTimes(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                     uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadOpticalFilter(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                   uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadMeasureWorkBasis(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                      uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadDetectLevel(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                 uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadCalibMeasureValueA(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                        uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadCalibCorrectValueA(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                        uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadCalibMeasureValueB(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                        uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadCalibCorrectValueB(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                        uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecCaliburation(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                  uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadLaserOff(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                              uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetLightWaveData(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                  uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadHMeasureMode(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                  uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadPeakSearchMinLevel(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                        uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadEmissionAdjustmentAreaA(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                             uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadEmissionAdjustmentAreaB(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                             uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadMedianFilter(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                  uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadMeasuringRangePointA(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                          uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadMeasuringRangePointB(ZDS4_HANDLE hHandle, uint32_t dwHead,
+                                                          uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
 
 /* ---- Output settings ---- */
+/* dwOut: 0 OUT1, 1 OUT2. ZDS4_ExecAnalogScaling takes its command by value. */
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutPattern(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                            uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutMeasureWork(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutReflectionCalc(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                   uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutReflectionRate(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                   uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutZeroSet(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                            uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutTiming(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                           uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutReset(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                          uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutHold(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                         uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutMeasureMode(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutTriggerSelect(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                  uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutOuterTriggerSelect(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                       uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutInnerTriggerEdge(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                     uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutInnerTriggerLevel(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                      uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutInnerTriggerHis(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                    uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutTriggerDelay(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                 uint32_t dwIO, int32_t *plValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutTriggerSampleTerm(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                      uint32_t dwIO, int32_t *plValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutCycleTriggerTerm(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                     uint32_t dwIO, int32_t *plValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutFilterSelect(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                 uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutAverageTimes(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                 uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutCutOffCycle(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutOffsetInput(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutDecisionMax(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutDecisionMin(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutDecisionHisMax(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                   uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutDecisionHisMin(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                   uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutScalingMeasureValueA(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                         uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutScalingVoltageValueA(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                         uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutScalingMeasureValueB(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                         uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutScalingVoltageValueB(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                         uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecAnalogScaling(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                   uint32_t dwIO, uint32_t dwCommand, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutAnalogOutOnAlarm(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                     uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutFixedValueInput(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                    uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutAnalogOutOnUnfixed(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                       uint32_t dwIO, double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutDegitalOutOnAlarm(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                      uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutAlarmDelayChange(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                     uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutDispDigit(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                              uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_OutSpan(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                         uint32_t dwIO, double *pdValue, bool bBCC);
 
 /* ---- Output state and measurement ---- */
+/* Reads only. The dual-output records are 22 (ZDS4_Get2OutMeasureValue) and
+ * 34 (ZDS4_GetOutAll) characters, copied as received and not NUL-terminated. */
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetMeasureValue(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                 double *pdValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetAlarmState(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                               uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetStrobeState(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetHighState(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                              uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetGoState(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                            uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetLowState(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                             uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetExtOut1State(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                 uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetExtOut2State(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                 uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_Get2OutMeasureValue(ZDS4_HANDLE hHandle, char *pRecord, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetOutAll(ZDS4_HANDLE hHandle, char *pRecord, bool bBCC);
 
 /* ---- Common, system and memory ---- */
+/* pRequest of ZDS4_ExecMemCopy: source memory (0-15), destination memory (0-15), copy command (0-2). */
+ZDS4_API uint32_t ZDS4_CALL ZDS4_CmnSamplingCycle(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                  uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_CmnPreventInterference(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                        uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_CmnTerminalInputCtrl(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                      uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_CmnTerminalInputChattering(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                            uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_CmnAlarmOutChange(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                   uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_CmnOffDaley(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                             uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecOutConfigCopy(ZDS4_HANDLE hHandle, uint32_t *pdwCommand, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_SysMemChangePriority(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                      uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecMemChange(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                               uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecMemCopy(ZDS4_HANDLE hHandle, const uint8_t *pRequest, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecMemInitialize(ZDS4_HANDLE hHandle, uint32_t *pdwCommand, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecMemSave(ZDS4_HANDLE hHandle, uint32_t *pdwCommand, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_SysRs232cBaudrate(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                   uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_SysRs232cDataLen(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                  uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_SysRs232cParity(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                 uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_SysMeasureUpdateCycle(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                       uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_SysConsoleStartNo(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                   uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_SysConsolePanelLock(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                     uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_SysConsoleLanguage(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                    uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_SysRs232cOutMode(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                  uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_SysRs232cOutType(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                  uint32_t *pdwValue, bool bBCC);
 
 /* ---- Buffering settings and control ---- */
+/* The judge-count getters (ZDS4_Get*Limit*JudgeCount) send any dwOut; the
+ * target character is then the controller's to judge. */
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferingMode(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                               uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferingType(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                               uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferingRate(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                               uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferStoreNum(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferSampleTriggerStoreNum(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                             uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferTriggerPoint(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                    uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferTriggerDelay(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                    int32_t *plValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferSelfStop(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferEventCondition(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                      uint32_t dwIO, uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferUpperLimit1JudgeCount(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                             uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferUpperLimit2JudgeCount(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                             uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferLowerLimit1JudgeCount(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                             uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferLowerLimit2JudgeCount(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                             uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecBuffering(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                               uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferState(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferFinalDataPoint(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                         uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferTriggerCount(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                       uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetUpperLimit1JudgeCount(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                          uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetUpperLimit2JudgeCount(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                          uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetLowerLimit1JudgeCount(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                          uint32_t *pdwValue, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetLowerLimit2JudgeCount(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                          uint32_t *pdwValue, bool bBCC);
 
 /* ---- Buffered data and limit data ---- */
+/* Limit data: dwIO 0 reads 11 x n characters into pRequest->Data, 1 writes them
+ * from there; points 1 to 96000, n = EndPoint - TopPoint + 1. */
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferUpperLimit1Data(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                       LimitDataRequest *pRequest, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferUpperLimit2Data(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                       LimitDataRequest *pRequest, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferLowerLimit1Data(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                       LimitDataRequest *pRequest, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferLowerLimit2Data(ZDS4_HANDLE hHandle, uint32_t dwIO,
+                                                       LimitDataRequest *pRequest, bool bBCC);
+
+/* Buffered points 1 to 99999 of OUT1 (dwOut 0) or OUT2 (1). The caller's buffer
+ * is written only on success: 11 characters per point (normal), 4 bytes per
+ * point, most significant first (binary), 12 characters per point (rapid).
+ * The rapid read also sets DataSize; *pDiffSel 0 gives absolute values, any
+ * other value the differences as received. */
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferDataNormal(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                     BufferDataRequest *pRequest, bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferDataRapid(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                    BufferDataRequest *pRequest, const int32_t *pDiffSel,
+                                                    bool bBCC);
+ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferBinaryData(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                     BufferDataRequest *pRequest, bool bBCC);
 
 #ifdef __cplusplus
 }

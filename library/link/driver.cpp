@@ -1,19 +1,34 @@
 // The driver operations over the handle table and the device sources.
 #include "link/driver.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
+#include <thread>
 
 #include "link/transport.h"
 
 namespace zds4::driver {
 namespace {
 
+// Open devices by handle number. Handles are never reused, so a slot serves
+// one device for its whole life; slots come in chunks that are never freed
+// while the process runs. A call pins its slot with a user count instead of
+// taking a lock, because the readers make one driver call per reply byte.
+struct Slot {
+    std::atomic<Device *> device{nullptr};
+    std::atomic<uint32_t> users{0};
+    std::shared_ptr<Device> owner; // guarded by HandleTable::mutex
+};
+
+constexpr uintptr_t kChunkSize = 256;
+constexpr uintptr_t kChunkCount = 4096; // about a million opens per process
+
 struct HandleTable {
-    std::mutex mutex;
+    std::mutex mutex; // opening and closing
     uintptr_t nextHandle = 1;
-    std::unordered_map<uintptr_t, std::shared_ptr<Device>> open;
+    std::atomic<Slot *> chunks[kChunkCount] = {};
+    std::unique_ptr<Slot[]> owned[kChunkCount];
     std::function<std::vector<DeviceEntry>()> listOverride;
 };
 
@@ -22,12 +37,40 @@ HandleTable &table() {
     return t;
 }
 
-std::shared_ptr<Device> find(FT_HANDLE handle) {
-    HandleTable &t = table();
-    std::lock_guard lock(t.mutex);
-    auto it = t.open.find(reinterpret_cast<uintptr_t>(handle));
-    return it == t.open.end() ? nullptr : it->second;
+Slot *slotOf(FT_HANDLE handle) {
+    const uintptr_t n = reinterpret_cast<uintptr_t>(handle);
+    if (n == 0 || n / kChunkSize >= kChunkCount)
+        return nullptr;
+    Slot *chunk = table().chunks[n / kChunkSize].load(std::memory_order_acquire);
+    return chunk ? &chunk[n % kChunkSize] : nullptr;
 }
+
+// A device pinned for the length of one driver call.
+class DeviceRef {
+public:
+    explicit DeviceRef(FT_HANDLE handle) : slot_(slotOf(handle)) {
+        if (!slot_)
+            return;
+        slot_->users.fetch_add(1);
+        device_ = slot_->device.load();
+        if (!device_) {
+            slot_->users.fetch_sub(1);
+            slot_ = nullptr;
+        }
+    }
+    ~DeviceRef() {
+        if (slot_)
+            slot_->users.fetch_sub(1);
+    }
+    DeviceRef(const DeviceRef &) = delete;
+    DeviceRef &operator=(const DeviceRef &) = delete;
+    Device *operator->() const { return device_; }
+    explicit operator bool() const { return device_ != nullptr; }
+
+private:
+    Slot *slot_;
+    Device *device_ = nullptr;
+};
 
 std::vector<DeviceEntry> deviceList() {
     std::function<std::vector<DeviceEntry>()> override;
@@ -51,7 +94,10 @@ FT_STATUS openEntry(DeviceEntry &entry, FT_HANDLE *pHandle) {
         return status;
     if (!device)
         return FT_DEVICE_NOT_OPENED;
-    *pHandle = attachDevice(std::move(device));
+    FT_HANDLE handle = attachDevice(std::move(device));
+    if (!handle)
+        return FT_INSUFFICIENT_RESOURCES;
+    *pHandle = handle;
     return FT_OK;
 }
 
@@ -60,9 +106,19 @@ FT_STATUS openEntry(DeviceEntry &entry, FT_HANDLE *pHandle) {
 FT_HANDLE attachDevice(std::shared_ptr<Device> device) {
     HandleTable &t = table();
     std::lock_guard lock(t.mutex);
-    const uintptr_t handle = t.nextHandle++;
-    t.open.emplace(handle, std::move(device));
-    return reinterpret_cast<FT_HANDLE>(handle);
+    const uintptr_t n = t.nextHandle;
+    const uintptr_t chunk = n / kChunkSize;
+    if (chunk >= kChunkCount || !device)
+        return nullptr;
+    if (!t.owned[chunk]) {
+        t.owned[chunk] = std::make_unique<Slot[]>(kChunkSize);
+        t.chunks[chunk].store(t.owned[chunk].get(), std::memory_order_release);
+    }
+    Slot &slot = t.owned[chunk][n % kChunkSize];
+    slot.owner = std::move(device);
+    slot.device.store(slot.owner.get());
+    ++t.nextHandle;
+    return reinterpret_cast<FT_HANDLE>(n);
 }
 
 void setDeviceListOverride(std::function<std::vector<DeviceEntry>()> list) {
@@ -112,7 +168,7 @@ FT_STATUS FT_OpenEx(void *pArg1, uint32_t flags, FT_HANDLE *pHandle) {
 }
 
 #define ZDS4_WITH_DEVICE(handle)                                                                   \
-    std::shared_ptr<Device> device = find(handle);                                                 \
+    DeviceRef device(handle);                                                                      \
     if (!device)                                                                                   \
         return FT_INVALID_HANDLE;
 
@@ -160,16 +216,17 @@ FT_STATUS FT_GetStatus(FT_HANDLE handle, uint32_t *rxBytes, uint32_t *txBytes, u
 }
 
 FT_STATUS FT_Close(FT_HANDLE handle) {
-    std::shared_ptr<Device> device;
+    Slot *slot = slotOf(handle);
     {
-        HandleTable &t = table();
-        std::lock_guard lock(t.mutex);
-        auto it = t.open.find(reinterpret_cast<uintptr_t>(handle));
-        if (it == t.open.end())
+        std::lock_guard lock(table().mutex);
+        if (!slot || !slot->device.exchange(nullptr))
             return FT_INVALID_HANDLE;
-        device = std::move(it->second);
-        t.open.erase(it);
     }
+    // Calls that pinned the device before the exchange finish first; no other
+    // caller can reach this slot's owner any more.
+    while (slot->users.load() != 0)
+        std::this_thread::yield();
+    std::shared_ptr<Device> device = std::move(slot->owner);
     return device->close();
 }
 

@@ -1,3 +1,6 @@
+// POSIX serial ports; Windows reaches its ports through the vendor driver instead.
+#ifndef _WIN32
+
 #include "link/transport_serial.h"
 
 #include <cerrno>
@@ -178,30 +181,35 @@ public:
 
 private:
     // Waits for bytes until the deadline and takes all that have arrived.
+    // A raw terminal read returns 0 both when nothing is there and after a
+    // hang-up, so only a read that finds nothing right after poll() said the
+    // port was readable counts as the other end gone.
     FT_STATUS fill(Clock::time_point deadline) {
         head_ = tail_ = 0;
+        bool readable = false;
         for (;;) {
             const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
             if (n > 0) {
                 tail_ = static_cast<uint32_t>(n);
                 return FT_OK;
             }
-            if (n == 0)
-                return FT_IO_ERROR; // the other end is gone
-            if (errno == EINTR)
+            if (n < 0 && errno == EINTR)
                 continue;
-            if (errno != EAGAIN)
+            if (n < 0 && errno != EAGAIN)
+                return FT_IO_ERROR;
+            if (readable)
                 return FT_IO_ERROR;
             pollfd p{fd_, POLLIN, 0};
             const int ready = ::poll(&p, 1, remainingMs(deadline));
             if (ready < 0 && errno == EINTR)
                 continue;
-            if (ready < 0 || (p.revents & POLLNVAL))
+            if (ready < 0 || (p.revents & (POLLNVAL | POLLERR)))
                 return FT_IO_ERROR;
             if (ready == 0)
                 return FT_OK;
-            if ((p.revents & (POLLERR | POLLHUP)) && !(p.revents & POLLIN))
-                return FT_IO_ERROR;
+            if (!(p.revents & POLLIN))
+                return FT_IO_ERROR; // hung up with nothing left to read
+            readable = true;
         }
     }
 
@@ -313,3 +321,5 @@ std::vector<DeviceEntry> listSerialPorts() {
 }
 
 } // namespace zds4::driver
+
+#endif // !_WIN32

@@ -83,8 +83,9 @@ FT_STATUS ScriptedDevice::write(const uint8_t *data, uint32_t size, uint32_t *wr
 
 FT_STATUS ScriptedDevice::read(uint8_t *data, uint32_t size, uint32_t *got) {
     // Byte reads are recorded by count only; a 99999-point reply would flood the record.
-    if (FT_STATUS s = enter("Read", {size}))
-        return s;
+    if (recordReads_)
+        if (FT_STATUS s = enter("Read", {size}))
+            return s;
     uint64_t n = std::min<uint64_t>({size, pending_.size() - readAt_, readLimit_});
     std::memcpy(data, pending_.data() + readAt_, static_cast<size_t>(n));
     readAt_ += static_cast<size_t>(n);

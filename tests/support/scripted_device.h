@@ -33,6 +33,9 @@ public:
     void shortWrite(uint32_t bytes) { shortWrite_ = bytes; }
     // Reads deliver at most this many more bytes, then time out.
     void limitReads(uint64_t bytes) { readLimit_ = bytes; }
+    // Off: reads are neither recorded nor counted (nor can they be made to
+    // fail), which keeps replies of a million bytes fast under the sanitizers.
+    void recordReads(bool on) { recordReads_ = on; }
     // Event status reported by GetStatus.
     void setEventStatus(uint32_t status) { eventStatus_ = status; }
 
@@ -74,6 +77,7 @@ private:
     uint32_t eventStatus_ = 0;
     uint32_t readMs_ = 0;
     bool closed_ = false;
+    bool recordReads_ = true;
 };
 
 // A scripted device attached to the handle table, as a test hands it to the library.

@@ -1,0 +1,118 @@
+#include "buffer/buffer_request.h"
+
+#include <cstring>
+
+#include "link/error_state.h"
+#include "link/trace.h"
+
+namespace zds4::buffer {
+namespace {
+
+void writeFiveDigits(char *out, uint32_t value) {
+    for (int i = 4; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
+} // namespace
+
+bool rangeAllowed(uint32_t top, uint32_t end, uint32_t lowest, uint32_t highest, const void *data) {
+    return data != nullptr && top >= lowest && top <= highest && end >= lowest && end <= highest && top <= end;
+}
+
+void writeRangeHead(char *out, const char *mnemonic, char target, uint32_t top, uint32_t end) {
+    std::memcpy(out, "%EE#", 4);
+    std::memcpy(out + 4, mnemonic, 3);
+    out[7] = target;
+    writeFiveDigits(out + 8, top);
+    writeFiveDigits(out + 13, end);
+}
+
+uint32_t finishRequest(char *frame, std::size_t size, bool bcc) {
+    if (bcc) {
+        frame::bccOf(reinterpret_cast<const uint8_t *>(frame), size, frame + size);
+    } else {
+        frame[size] = '*';
+        frame[size + 1] = '*';
+    }
+    frame[size + 2] = frame::kCR;
+    frame[size + 3] = '\0';
+    return static_cast<uint32_t>(size + 3);
+}
+
+uint32_t sendRequest(driver::FT_HANDLE handle, const char *frame, uint32_t size, const char *failedText) {
+    uint32_t written = 0;
+    const driver::FT_STATUS status = driver::FT_Write(handle, frame, size, &written);
+    if (status != driver::FT_OK) {
+        ZDS4_TRACE_TAGGED(failedText);
+        return status;
+    }
+    if (written != size) {
+        ZDS4_TRACE_TAGGED("%s(), <ERROR : Send timeout>\n");
+        return 6;
+    }
+    return 0;
+}
+
+namespace {
+
+// The 21-character request of the buffered-data reads.
+struct RangeRequest {
+    char bytes[kRangeHeadSize + 4];
+    uint32_t size;
+};
+
+RangeRequest composeRangeRequest(const char *mnemonic, char target, uint32_t top, uint32_t end, bool bcc) {
+    RangeRequest request;
+    writeRangeHead(request.bytes, mnemonic, target, top, end);
+    request.size = finishRequest(request.bytes, kRangeHeadSize, bcc);
+    return request;
+}
+
+} // namespace
+
+uint32_t requestRange(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
+                      const void *data, bool bcc, const char *failedText) {
+    driver::FT_Purge(handle, driver::FT_PURGE_RX | driver::FT_PURGE_TX);
+    if (!rangeAllowed(top, end, row.lowestPoint, row.highestPoint, data))
+        return invalidParameter();
+    const RangeRequest request = composeRangeRequest(row.mnemonic, target, top, end, bcc);
+    return sendRequest(handle, request.bytes, request.size, failedText);
+}
+
+uint32_t refuseReply(const uint8_t *reply, std::size_t size) {
+    if (frame::classify(reply, size) == frame::ReplyClass::Error) {
+        setControllerError(frame::parseErrorCode(reply, size));
+        ZDS4_TRACE_TAGGED("%s(), <ERROR : Controler Error>\n");
+        return 4;
+    }
+    return invalidOperation();
+}
+
+bool enterOutputCall(const char *name, uint32_t outputIndex) {
+    clearLastError();
+    if (outputIndex > 1) {
+        trace("%s), <ERROR : Invalid Parameter>\n", name);
+        return false;
+    }
+    setFunctionTag(name);
+    return true;
+}
+
+uint32_t invalidParameter() {
+    ZDS4_TRACE_TAGGED("%s(), <ERROR : Invalid Parameter>\n");
+    return 5;
+}
+
+uint32_t invalidOperation() {
+    ZDS4_TRACE_TAGGED("%s(), <ERROR : Invalid Operation>\n");
+    return 6;
+}
+
+uint32_t shortageMemory() {
+    ZDS4_TRACE_TAGGED("%s(), <ERROR : Shortage Memory>\n");
+    return 9;
+}
+
+} // namespace zds4::buffer

@@ -1,0 +1,62 @@
+// What the buffered-data reads and the limit-data transfer share: the range
+// check, the request head with its two point numbers, sending a request and
+// taking an error reply apart.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "buffer/buffer_tables.h"
+#include "link/driver.h"
+#include "link/frame_codec.h"
+
+namespace zds4::buffer {
+
+// Lowest and highest point a request may name, TopPoint <= EndPoint, and a
+// buffer to move the data through.
+bool rangeAllowed(uint32_t top, uint32_t end, uint32_t lowest, uint32_t highest, const void *data);
+
+// Number of points of an allowed range.
+inline uint32_t pointCount(uint32_t top, uint32_t end) { return end - top + 1; }
+
+// "%EE#" + mnemonic + target + TopPoint and EndPoint as five digits each: the
+// 18 characters every request of this family starts with.
+inline constexpr std::size_t kRangeHeadSize = 18;
+void writeRangeHead(char *out, const char *mnemonic, char target, uint32_t top, uint32_t end);
+
+// Appends the BCC field of the size bytes before it and CR, and a NUL that is
+// not sent. Returns the frame size, CR included.
+uint32_t finishRequest(char *frame, std::size_t size, bool bcc);
+
+// Trace texts of a driver failure on the write; the reads do not all spell it alike.
+inline constexpr const char *kSendFailed = "%s(), <ERROR : Send failed>\n";
+inline constexpr const char *kSendFaiiled = "%s(), <ERROR : Send faiiled>\n";
+
+// One FT_Write of the whole frame. Result: 0, the driver status (traced with
+// failedText), or 6 when fewer bytes went out.
+uint32_t sendRequest(driver::FT_HANDLE handle, const char *frame, uint32_t size, const char *failedText);
+
+// The first steps of every buffered-data read: purge both queues, check the
+// range against the row (refused with 5, nothing sent) and send the
+// 21-character request. 0 once the request is out.
+uint32_t requestRange(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
+                      const void *data, bool bcc, const char *failedText);
+
+// Result of a reply that is not a normal one: 4 with the controller error code
+// recorded for an error reply, 6 for anything else; traced.
+uint32_t refuseReply(const uint8_t *reply, std::size_t size);
+
+// Start of an exported buffered-data read: clears the last-error pair, refuses
+// an output index above 1 (traced as "<name>), <ERROR : Invalid Parameter>")
+// and names the call in the function-name tag. False when refused.
+bool enterOutputCall(const char *name, uint32_t outputIndex);
+
+// Target character of an output: '3' OUT1, '4' OUT2.
+inline char outputTarget(uint32_t outputIndex) { return static_cast<char>('3' + outputIndex); }
+
+// Traces and returns 5; 6 and 9 likewise.
+uint32_t invalidParameter();
+uint32_t invalidOperation();
+uint32_t shortageMemory();
+
+} // namespace zds4::buffer

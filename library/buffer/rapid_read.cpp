@@ -1,0 +1,89 @@
+// Buffered data in the compressed difference form: the first value in full,
+// every later one as its change, spread into fixed-width value texts.
+#include <cstring>
+
+#include "ZDS4_DLL.h"
+#include "buffer/buffer_request.h"
+#include "buffer/buffer_tables.h"
+#include "buffer/rapid_text.h"
+#include "link/error_state.h"
+#include "link/reply_reader.h"
+#include "link/trace.h"
+
+namespace zds4::buffer {
+namespace {
+
+// Reads one byte per driver call until a CR has been stored or maximum bytes
+// have arrived; a reply longer than any valid one is cut there.
+uint32_t readRapidReply(driver::FT_HANDLE handle, ReplyBuffer &reply, uint32_t maximum) {
+    reply.length = 0;
+    while (reply.length < maximum) {
+        uint32_t got = 0;
+        const driver::FT_STATUS status = driver::FT_Read(handle, reply.data + reply.length, 1, &got);
+        if (status != driver::FT_OK) {
+            ZDS4_TRACE_TAGGED("%s(), <ERROR : Receive failed>\n");
+            return status;
+        }
+        if (got == 0) {
+            ZDS4_TRACE_TAGGED("%s(), <ERROR : Receive timeout>\n");
+            return 6;
+        }
+        if (reply.data[reply.length++] == static_cast<uint8_t>(frame::kCR))
+            break;
+    }
+    reply.data[reply.length] = '\0';
+    return 0;
+}
+
+uint32_t readRapid(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
+                   uint32_t *dataSize, char *data, int32_t diffSel, bool bcc) {
+    if (const uint32_t sent = requestRange(row, handle, target, top, end, data, bcc, kSendFailed))
+        return sent;
+    const uint32_t n = pointCount(top, end);
+
+    // Every difference at its widest is as long as a measurement text.
+    const uint32_t maximum = n * kMeasurementTextLength + 10;
+    // The texts are built in storage of our own and reach the caller only once
+    // the whole reply has passed, so that a failed read leaves the caller's
+    // buffer as it was.
+    ReplyBuffer reply, texts;
+    if (!reply.reserve(maximum + 1) || !texts.reserve(n * kRapidTextLength))
+        return shortageMemory();
+    if (const uint32_t received = readRapidReply(handle, reply, maximum))
+        return received;
+
+    if (frame::classify(reply.data, reply.length) != frame::ReplyClass::Normal)
+        return refuseReply(reply.data, reply.length);
+    char *const values = reinterpret_cast<char *>(texts.data);
+    constexpr uint32_t kShortest = 7 + kMeasurementTextLength + 3;
+    if (reply.length < kShortest || !parseRapidData(reply.text() + 7, reply.length - 7, n, values) ||
+        !frame::verifyBcc(reply.data, reply.length - 10, bcc))
+        return invalidOperation();
+    if (diffSel == 0)
+        accumulateDifferences(values, n);
+
+    std::memcpy(data, values, static_cast<std::size_t>(n) * kRapidTextLength);
+    *dataSize = reply.length - 10;
+    ZDS4_TRACE_TAGGED("%s(), <Normal Complete> Get data Size=%d\n", static_cast<int>(*dataSize));
+    return 0;
+}
+
+} // namespace
+} // namespace zds4::buffer
+
+using namespace zds4;
+using namespace zds4::buffer;
+
+extern "C" ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferDataRapid(ZDS4_HANDLE hHandle, uint32_t dwOut,
+                                                               BufferDataRequest *pRequest,
+                                                               const int32_t *pDiffSel, bool bBCC) {
+    if (!enterOutputCall("ZDS4_GetBufferDataRapid", dwOut))
+        return finish(5);
+    BufferDataRequest request = pRequest ? *pRequest : BufferDataRequest{};
+    if (!pDiffSel)
+        request.Data = nullptr; // refused like a missing buffer
+    const int32_t diffSel = pDiffSel ? *pDiffSel : 0;
+    return finish(readRapid(kBufferDataTable[kRapidRow], hHandle, outputTarget(dwOut), request.TopPoint,
+                            request.EndPoint, pRequest ? &pRequest->DataSize : nullptr, request.Data, diffSel,
+                            bBCC));
+}

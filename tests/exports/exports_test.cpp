@@ -1,0 +1,86 @@
+// The export list, the Windows ordinals and the ELF exports agree.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Export {
+    int ordinal;
+    const char *name;
+};
+
+constexpr Export kExports[] = {
+#define ZDS4_EXPORT(ordinal, name) {ordinal, #name},
+#include "exports.inc"
+#undef ZDS4_EXPORT
+};
+
+std::string readFile(const std::string &path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Exports, ListHas126FunctionsInOrdinalOrder) {
+    ASSERT_EQ(std::size(kExports), 126u);
+    std::set<std::string> names;
+    for (size_t i = 0; i < std::size(kExports); ++i) {
+        EXPECT_EQ(kExports[i].ordinal, static_cast<int>(i + 1));
+        EXPECT_TRUE(names.insert(kExports[i].name).second) << kExports[i].name << " twice";
+        EXPECT_EQ(std::string(kExports[i].name).rfind("ZDS4_", 0), 0u);
+        EXPECT_LE(std::strlen(kExports[i].name), 32u) << "the function-name tag holds 32 characters";
+    }
+}
+
+TEST(Exports, DefFileMatchesTheList) {
+    const std::string def = readFile(ZDS4_SOURCE_DIR "/library/ZDS4_DLL.def");
+    ASSERT_FALSE(def.empty());
+    std::map<std::string, int> ordinals;
+    const std::regex line(R"(^\s+(ZDS4_\w+)\s+@(\d+)\s*$)");
+    std::istringstream in(def);
+    for (std::string l; std::getline(in, l);) {
+        std::smatch m;
+        if (std::regex_match(l, m, line))
+            ordinals[m[1]] = std::stoi(m[2]);
+    }
+    EXPECT_EQ(ordinals.size(), std::size(kExports));
+    for (const Export &e : kExports)
+        EXPECT_EQ(ordinals[e.name], e.ordinal) << e.name;
+}
+
+std::set<std::string> elfExports() {
+    std::set<std::string> names;
+    FILE *nm = popen("nm -D --defined-only '" ZDS4_LIBRARY_FILE "'", "r");
+    if (!nm)
+        return names;
+    char line[512];
+    while (std::fgets(line, sizeof line, nm)) {
+        std::istringstream fields(line);
+        std::string address, type, name;
+        if (fields >> address >> type >> name && (type == "T" || type == "W" || type == "D" || type == "B"))
+            names.insert(name);
+    }
+    pclose(nm);
+    return names;
+}
+
+TEST(Exports, SharedLibraryExportsOnlyListedFunctions) {
+    const std::set<std::string> exported = elfExports();
+    ASSERT_FALSE(exported.empty()) << "could not read the exports of " ZDS4_LIBRARY_FILE;
+    std::set<std::string> listed;
+    for (const Export &e : kExports)
+        listed.insert(e.name);
+    for (const std::string &name : exported)
+        EXPECT_TRUE(listed.count(name)) << name << " is exported but not in the list";
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+// The serial transport for real, over a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+#include "ZDS4_DLL.h"
+#include "link/driver.h"
+#include "link/transport_serial.h"
+
+namespace zds4 {
+namespace {
+
+using namespace driver;
+using Clock = std::chrono::steady_clock;
+
+// The far end of a pseudo-terminal, standing in for the controller.
+class PtyPeer {
+public:
+    PtyPeer() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
+            path_ = ptsname(master_);
+    }
+    ~PtyPeer() { hangUp(); }
+    bool ok() const { return !path_.empty(); }
+    const std::string &path() const { return path_; }
+    void send(const std::string &bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    std::string receive(size_t size, int timeoutMs = 2000) {
+        std::string got;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (got.size() < size && Clock::now() < deadline) {
+            pollfd p{master_, POLLIN, 0};
+            if (::poll(&p, 1, 50) == 1) {
+                char buf[256];
+                const ssize_t n = ::read(master_, buf, std::min(sizeof buf, size - got.size()));
+                if (n > 0)
+                    got.append(buf, static_cast<size_t>(n));
+            }
+        }
+        return got;
+    }
+    void hangUp() {
+        if (master_ >= 0)
+            ::close(master_);
+        master_ = -1;
+    }
+
+private:
+    int master_ = -1;
+    std::string path_;
+};
+
+class SerialTransport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(peer.ok()) << "no pseudo-terminal available";
+        const std::string ports = "PTY1=" + peer.path() + ",/dev/zds4-nodev";
+        setenv("ZDS4_PORTS", ports.c_str(), 1);
+    }
+    void TearDown() override {
+        if (handle)
+            ZDS4_Close(handle);
+        unsetenv("ZDS4_PORTS");
+    }
+
+    // Position of a serial number in the device list (FTDI adapters come first).
+    int indexOf(const std::string &serial) {
+        uint32_t count = 0;
+        EXPECT_EQ(ZDS4_GetCount(&count), 0u);
+        for (uint32_t i = 0; i < count; ++i) {
+            char name[256] = {};
+            EXPECT_EQ(ZDS4_GetSerialNumber(i, name), 0u);
+            if (serial == name)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    PtyPeer peer;
+    ZDS4_HANDLE handle = nullptr;
+};
+
+TEST_F(SerialTransport, ListsPortsFromTheEnvironment) {
+    const int pty = indexOf("PTY1");
+    ASSERT_GE(pty, 0);
+    EXPECT_EQ(indexOf("zds4-nodev"), pty + 1) << "a bare path is named after its last component";
+}
+
+TEST_F(SerialTransport, OpensBySerialNumberWithLineSettings) {
+    ASSERT_EQ(ZDS4_Open(&handle, "PTY1"), 0u);
+    const int fd = ::open(peer.path().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios tio{};
+    ASSERT_EQ(tcgetattr(fd, &tio), 0);
+    ::close(fd);
+    EXPECT_EQ(cfgetospeed(&tio), B921600);
+    EXPECT_EQ(cfgetispeed(&tio), B921600);
+    EXPECT_EQ(tio.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB), 0u);
+    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG), 0u) << "raw mode";
+    EXPECT_EQ(tio.c_iflag & (ICRNL | IXON), 0u) << "CR bytes pass unchanged";
+    EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+}
+
+TEST_F(SerialTransport, WritesAndReadsBytes) {
+    const int index = indexOf("PTY1");
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(ZDS4_OpenByIndex(static_cast<uint32_t>(index), &handle), 0u);
+    const std::string frame = "%EE#RMM165\r";
+    uint32_t written = 0;
+    ASSERT_EQ(FT_Write(handle, frame.data(), static_cast<uint32_t>(frame.size()), &written), FT_OK);
+    EXPECT_EQ(written, frame.size());
+    EXPECT_EQ(peer.receive(frame.size()), frame);
+
+    const std::string reply = "%EE$RMM00001\r\n\x00\xff**\r";
+    peer.send(reply);
+    std::string got;
+    for (size_t i = 0; i < reply.size(); ++i) {
+        char c = 0;
+        uint32_t n = 0;
+        ASSERT_EQ(FT_Read(handle, &c, 1, &n), FT_OK);
+        ASSERT_EQ(n, 1u);
+        got += c;
+    }
+    EXPECT_EQ(got, reply);
+
+    uint32_t rx = 9, tx = 9, events = 9;
+    EXPECT_EQ(FT_GetStatus(handle, &rx, &tx, &events), FT_OK);
+    EXPECT_EQ(rx, 0u);
+}
+
+TEST_F(SerialTransport, ReadTimesOutAfterTheTimeOutSet) {
+    ASSERT_EQ(ZDS4_Open(&handle, "PTY1"), 0u);
+    ASSERT_EQ(FT_SetTimeouts(handle, 200, 200), FT_OK);
+    char c = 0;
+    uint32_t n = 7;
+    const auto start = Clock::now();
+    EXPECT_EQ(FT_Read(handle, &c, 1, &n), FT_OK);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    EXPECT_EQ(n, 0u);
+    EXPECT_GE(ms, 180);
+    EXPECT_LT(ms, 1500);
+
+    // A multi-byte read gives what arrived when the time-out ran out.
+    peer.send("ab");
+    char buf[8];
+    EXPECT_EQ(FT_Read(handle, buf, sizeof buf, &n), FT_OK);
+    EXPECT_EQ(n, 2u);
+    EXPECT_EQ(std::string(buf, 2), "ab");
+}
+
+TEST_F(SerialTransport, PurgeDiscardsPendingBytesIncludingBufferedOnes) {
+    ASSERT_EQ(ZDS4_Open(&handle, "PTY1"), 0u);
+    ASSERT_EQ(FT_SetTimeouts(handle, 100, 100), FT_OK);
+    peer.send("stale bytes");
+    char c = 0;
+    uint32_t n = 0;
+    ASSERT_EQ(FT_Read(handle, &c, 1, &n), FT_OK); // takes what has arrived into the transport's buffer
+    ASSERT_EQ(n, 1u);
+    EXPECT_EQ(c, 's');
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(ZDS4_Init(handle), 0u);
+    EXPECT_EQ(FT_Read(handle, &c, 1, &n), FT_OK);
+    EXPECT_EQ(n, 0u) << "nothing left after the purge";
+    peer.send("x");
+    EXPECT_EQ(FT_Read(handle, &c, 1, &n), FT_OK);
+    EXPECT_EQ(n, 1u);
+    EXPECT_EQ(c, 'x');
+}
+
+TEST_F(SerialTransport, OtherEndClosingGivesAStatusWithoutHanging) {
+    ASSERT_EQ(ZDS4_Open(&handle, "PTY1"), 0u);
+    peer.hangUp();
+    const auto start = Clock::now();
+    char c = 0;
+    uint32_t n = 0;
+    EXPECT_NE(FT_Read(handle, &c, 1, &n), FT_OK);
+    EXPECT_EQ(n, 0u);
+    uint32_t written = 0;
+    EXPECT_NE(FT_Write(handle, "%EE#RMM165\r", 11, &written), FT_OK);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_F(SerialTransport, MissingPortIsNotOpened) {
+    ZDS4_HANDLE h = nullptr;
+    EXPECT_EQ(ZDS4_Open(&h, "zds4-nodev"), FT_DEVICE_NOT_FOUND);
+    EXPECT_EQ(ZDS4_Open(&h, "NOT-LISTED"), FT_DEVICE_NOT_FOUND);
+}
+
+TEST(PortList, ParsesEntriesAndLeavesOutBadOnes) {
+    struct Case {
+        const char *ports;
+        std::vector<std::string> serials;
+    } cases[] = {
+        {"A1234=/dev/ttyUSB0,/dev/pts/7", {"A1234", "7"}},
+        {"", {}},
+        {",,B1=/dev/x,,", {"B1"}},
+        {"SIXTEEN_CHARS_XX=/dev/x,FIFTEEN_CHARS_X=/dev/y", {"FIFTEEN_CHARS_X"}},
+        {"=/dev/x,NOPATH=,/dev/", {}},
+        {"/dev/ttyUSB_with_a_long_name", {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> got;
+        for (const DeviceEntry &e : parsePortList(c.ports))
+            got.push_back(e.serialNumber);
+        EXPECT_EQ(got, c.serials) << c.ports;
+    }
+    EXPECT_TRUE(parsePortList(nullptr).empty());
+}
+
+TEST(PortList, TakesFtdiSerialNumbersFromById) {
+    EXPECT_EQ(serialFromById("usb-FTDI_FT232R_USB_UART_A1234XYZ-if00-port0"), "A1234XYZ");
+    EXPECT_EQ(serialFromById("usb-FTDI_Dual_RS232-HS_FT0ABCDE-if01-port0"), "FT0ABCDE");
+    EXPECT_EQ(serialFromById("usb-Prolific_PL2303_123-if00-port0"), "");
+    EXPECT_EQ(serialFromById("usb-FTDI_FT232R_USB_UART_0123456789ABCDEF-if00-port0"), "") << "too long";
+}
+
+} // namespace
+} // namespace zds4
