@@ -9,8 +9,7 @@ namespace zds4::sim {
 namespace {
 
 // What each table row is to the controller: its scope and, where it does more
-// than hold a value, its role. Rows not named here are stored settings of the
-// scope their range gives (see scopeOfIntegerRow and friends).
+// than hold a value, its role. Rows not named here are stored settings.
 struct RowUse {
     uint8_t row;
     Role role;
@@ -45,18 +44,42 @@ constexpr RowUse kIntegerRoles[] = {
     {80, Role::TriggerCount},
 };
 
-Scope scopeOfIntegerRow(unsigned row) {
-    if (row <= 9 || row == 74 || row == 76 || (row >= 81 && row <= 85))
-        return Scope::Head;
-    if ((row >= 10 && row <= 35) || row == 62 || (row >= 68 && row <= 73) || row == 80)
-        return Scope::Output;
-    if ((row >= 36 && row <= 40) || (row >= 56 && row <= 61) || row == 75)
-        return Scope::Common;
-    return Scope::System; // 41-55, 63-67, 77-79
+// Which target each row answers on comes from the library's one list of
+// functions (name, engine, row, target): the simulator serves a row where the
+// library sends it. The memory copy's entry stands for its three rows.
+namespace listed {
+constexpr Engine Integer = Engine::Integer, Real = Engine::Real, Long = Engine::Long, Dual = Engine::DualOutput;
+constexpr uint8_t IndexedReadWrite = 1, IndexedRead = 1, UncheckedRead = 1, IndexedByValue = 1, FixedReadWrite = 1,
+                  FixedWrite = 1, DualRead = 1, MemCopy = 3;
+} // namespace listed
+
+struct ListedRows {
+    Engine engine;
+    uint8_t firstRow;
+    uint8_t rows;
+    char target;
+};
+
+constexpr ListedRows kListedRows[] = {
+#define ZDS4_FUNCTION(ordinal, name, engine, row, target, kind) {listed::engine, row, listed::kind, target},
+#include "api/functions.inc"
+};
+
+Scope scopeOfTarget(char target) {
+    switch (target) {
+    case '1': return Scope::Head;
+    case '3': return Scope::Output;
+    case '5': return Scope::Common;
+    default: return Scope::System;
+    }
 }
 
-Scope scopeOfRealRow(unsigned row) { return row <= 3 ? Scope::Head : Scope::Output; }
-Scope scopeOfLongRow(unsigned row) { return row <= 2 ? Scope::Output : Scope::Common; }
+Scope scopeOfRow(Engine engine, size_t row) {
+    for (const ListedRows &l : kListedRows)
+        if (l.engine == engine && row >= l.firstRow && row < static_cast<size_t>(l.firstRow) + l.rows)
+            return scopeOfTarget(l.target);
+    return Scope::System; // not reached: every row has its function
+}
 
 // Values after initialisation where the lowest value would not be a sensible
 // start: sampling cycle 200 us, a store count of 1000, unit operation
@@ -119,7 +142,7 @@ Catalogue::Catalogue() {
     };
     for (size_t r = 0; r < exchange::kIntegerSettings.size(); ++r) {
         const auto &row = exchange::kIntegerSettings[r];
-        Setting s{Engine::Integer, static_cast<uint8_t>(r), scopeOfIntegerRow(static_cast<unsigned>(r)),
+        Setting s{Engine::Integer, static_cast<uint8_t>(r), scopeOfRow(Engine::Integer, r),
                   Role::Stored, 0, row.read, row.write, row.minimum, row.maximum, 0, 5};
         for (const RowUse &use : kIntegerRoles)
             if (use.row == r) {
@@ -130,18 +153,18 @@ Catalogue::Catalogue() {
     }
     for (size_t r = 0; r < exchange::kRealSettings.size(); ++r) {
         const auto &row = exchange::kRealSettings[r];
-        add({Engine::Real, static_cast<uint8_t>(r), scopeOfRealRow(static_cast<unsigned>(r)),
+        add({Engine::Real, static_cast<uint8_t>(r), scopeOfRow(Engine::Real, r),
              row.write ? Role::Stored : Role::MeasureValue, 0, row.read, row.write, millionths(row.minimum),
              millionths(row.maximum), 0, 11});
     }
     for (size_t r = 0; r < exchange::kLongSettings.size(); ++r) {
         const auto &row = exchange::kLongSettings[r];
-        add({Engine::Long, static_cast<uint8_t>(r), scopeOfLongRow(static_cast<unsigned>(r)), Role::Stored, 0,
+        add({Engine::Long, static_cast<uint8_t>(r), scopeOfRow(Engine::Long, r), Role::Stored, 0,
              row.read, row.write, row.minimum, row.maximum, 0, 11});
     }
     for (size_t r = 0; r < exchange::kDualOutputSettings.size(); ++r) {
         const auto &row = exchange::kDualOutputSettings[r];
-        add({Engine::DualOutput, static_cast<uint8_t>(r), Scope::Common,
+        add({Engine::DualOutput, static_cast<uint8_t>(r), scopeOfRow(Engine::DualOutput, r),
              r == 0 ? Role::BothMeasureValues : Role::BothOutputsAll, 0, row.read, nullptr,
              millionths(row.minimum), millionths(row.maximum), 0, row.dataLength});
     }

@@ -132,6 +132,7 @@ TEST_F(EveryFunction, ReadsGiveBackWhatWritesStored) {
     } while (0)
 #define MemCopy(name, s)                                                                                          \
     do {                                                                                                          \
+        (void)s;                                                                                                  \
         const uint8_t request[3] = {0, 1, 1};                                                                     \
         EXPECT_EQ(name(h, request, true), 0u) << #name;                                                           \
         const uint8_t refused[3] = {0, 16, 1};                                                                    \
@@ -140,7 +141,6 @@ TEST_F(EveryFunction, ReadsGiveBackWhatWritesStored) {
 #define ZDS4_FUNCTION(ordinal, name, engine, rowNumber, target, kind)                                             \
     {                                                                                                             \
         const Setting &s = row(engine_of::engine, rowNumber);                                                     \
-        EXPECT_TRUE(sim::servesTarget(s.scope, target)) << #name << " targets what the model serves";           \
         kind(name, s);                                                                                            \
     }
 #include "api/functions.inc"
