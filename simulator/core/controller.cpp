@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "link/frame_codec.h"
 
@@ -180,8 +181,8 @@ int64_t Controller::measurementAt(unsigned output, uint64_t sample) const {
     // A slow wave per output with a little seeded noise: OUT1 2 +- 5 over 4 s,
     // OUT2 -1 +- 3 over 6 s; the noise is +-0.0005.
     const double t = static_cast<double>(sample * periodMicros()) * 1e-6;
-    const double wave = output == 0 ? 2.0 + 5.0 * std::sin(2 * M_PI * t / 4.0)
-                                    : -1.0 + 3.0 * std::sin(2 * M_PI * t / 6.0 + 1.0);
+    const double wave = output == 0 ? 2.0 + 5.0 * std::sin(2 * std::numbers::pi * t / 4.0)
+                                    : -1.0 + 3.0 * std::sin(2 * std::numbers::pi * t / 6.0 + 1.0);
     const uint64_t h = mix((static_cast<uint64_t>(seed_) << 33) ^ (static_cast<uint64_t>(output) << 32) ^ sample);
     const int64_t noise = static_cast<int64_t>(h % 1001) - 500;
     return std::llround(wave * 1e6) + noise;
