@@ -282,6 +282,14 @@ uint32_t Controller::receive(const uint8_t *data, size_t size, std::string &out)
     uint32_t pace = 0;
     size_t start = 0;
     while (start < pending_.size()) {
+        // Bytes before a header, such as the rest of a frame whose sender went
+        // away, are no request; skip them when a header follows before the CR.
+        if (pending_.compare(start, 4, "%EE#") != 0) {
+            const size_t header = pending_.find("%EE#", start);
+            const size_t cr = pending_.find(frame::kCR, start);
+            if (header != std::string::npos && header < cr)
+                start = header;
+        }
         const size_t length = frameEnd(std::string_view(pending_).substr(start));
         if (length == std::string::npos)
             break;

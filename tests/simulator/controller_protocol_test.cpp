@@ -117,7 +117,7 @@ TEST(SimProtocol, StoresEverySettingPerTargetWithinItsLimits) {
         const char first = s.scope == Scope::Head ? '1' : s.scope == Scope::Output ? '3' : s.scope == Scope::Common ? '5' : '0';
         const char second = s.scope == Scope::Head || s.scope == Scope::Output ? first + 1 : first;
         auto encode = [&](int64_t v) {
-            char text[16];
+            char text[24];
             if (s.engine == Engine::Integer)
                 std::snprintf(text, sizeof text, "%05lld", static_cast<long long>(v));
             else if (s.engine == Engine::Long)
@@ -128,12 +128,14 @@ TEST(SimProtocol, StoresEverySettingPerTargetWithinItsLimits) {
         };
         ASSERT_EQ(c.exchange(request(s.write, first, encode(s.maximum))), normalReply(s.write, "")) << s.write;
         ASSERT_EQ(c.exchange(request(s.write, second, encode(s.minimum))), normalReply(s.write, "")) << s.write;
-        if (s.maximum < (s.engine == Engine::Integer ? 99999 : 999999999))
+        if (s.maximum < (s.engine == Engine::Integer ? 99999 : 999999999)) {
             EXPECT_EQ(c.exchange(request(s.write, first, encode(s.maximum + 1))), errorReply(ErrorCode::OutOfRange))
                 << s.write;
-        if (s.minimum > 0 || s.engine == Engine::Real)
+        }
+        if (s.minimum > 0 || s.engine == Engine::Real) {
             EXPECT_EQ(c.exchange(request(s.write, first, encode(s.minimum - 1))), errorReply(ErrorCode::OutOfRange))
                 << s.write;
+        }
         const int64_t firstHolds = first == second ? s.minimum : s.maximum;
         EXPECT_EQ(c.exchange(request(s.read, first)), normalReply(s.read, encode(firstHolds))) << s.read;
         EXPECT_EQ(c.exchange(request(s.read, second)), normalReply(s.read, encode(s.minimum))) << s.read;
@@ -147,6 +149,11 @@ TEST(SimProtocol, TakesFramesSplitAnyhowAndSeveralAtOnce) {
     for (char ch : both)
         c.receive(reinterpret_cast<const uint8_t *>(&ch), 1, out);
     EXPECT_EQ(out, normalReply("WMM", "", true) + normalReply("RMM", "00001", true));
+    // The rest of an abandoned frame does not spoil the next request.
+    out.clear();
+    const std::string resumed = "5**" + request("RMM", '2');
+    c.receive(reinterpret_cast<const uint8_t *>(resumed.data()), resumed.size(), out);
+    EXPECT_EQ(out, normalReply("RMM", "00001"));
     // A limit-data write may carry CR inside its texts; its range gives its length.
     const std::string texts = "+001.000000ab\rdefghijk";
     out.clear();
