@@ -27,7 +27,11 @@ void CCommandLineInfo::ParseParam(const QString& param) {
     }
 }
 
-CWinApp::CWinApp() : m_pszAppName(AppTitle()), m_pDocManager(std::make_unique<CDocManager>()) { g_app = this; }
+CWinApp::CWinApp()
+    : m_pszAppName(AppTitle()), m_commandLine(QCoreApplication::arguments().mid(1)),
+      m_pDocManager(std::make_unique<CDocManager>()) {
+    g_app = this;
+}
 
 CWinApp::~CWinApp() {
     // Frames and views go first: their documents unhook from the templates as they die.
@@ -64,11 +68,7 @@ void CWinApp::LoadStdProfileSettings(unsigned nMaxMRU) {
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { m_pDocManager->AddDocTemplate(pTemplate); }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) const {
-    ParseCommandLine(info, QCoreApplication::arguments().mid(1));
-}
-
-void CWinApp::ParseCommandLine(CCommandLineInfo& info, const QStringList& args) const {
-    for (const QString& arg : args) {
+    for (const QString& arg : m_commandLine) {
         info.ParseParam(arg);
     }
 }

@@ -49,9 +49,8 @@ public:
     void AddDocTemplate(CDocTemplate* pTemplate);
     CDocManager* GetDocManager() const { return m_pDocManager.get(); }
 
-    // Reads QCoreApplication's arguments after the program name.
+    // Reads m_commandLine.
     void ParseCommandLine(CCommandLineInfo& info) const;
-    void ParseCommandLine(CCommandLineInfo& info, const QStringList& args) const;
     bool ProcessShellCommand(const CCommandLineInfo& info);
     CDocument* OpenDocumentFile(const QString& path);
 
@@ -71,6 +70,7 @@ public:
     int m_nNumPreviewPages = 0;
     QString m_pszAppName;
     QString m_pszRegistryKey;
+    QStringList m_commandLine;  // the program's arguments after its name
 
 private:
     std::unique_ptr<CDocManager> m_pDocManager;
