@@ -35,7 +35,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     CMainApp app;
     if (!app.InitInstance()) {
-        return app.ExitInstance() == 0 ? 1 : app.ExitInstance();
+        app.ExitInstance();
+        return 1;
     }
     ScheduleScreenshot(QCoreApplication::arguments());
     const int code = QApplication::exec();

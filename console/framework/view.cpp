@@ -105,6 +105,8 @@ CFormView::CFormView(int cxDialogUnits, int cyDialogUnits)
 CEditView::CEditView() : m_edit(new QPlainTextEdit(this)) {
     m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Tab stops every eight characters, so that tabbed listing columns line up as in a text file.
+    m_edit->setTabStopDistance(8 * m_edit->fontMetrics().horizontalAdvance(u'0'));
     m_edit->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -252,6 +252,18 @@ private Q_SLOTS:
         QVERIFY2(scrollMs < 10000, qPrintable(QString::number(scrollMs)));
     }
 
+    // ZDS4_SCREENSHOT_DIR=DIR saves a picture of a tiled Controller and Result window there.
+    void screenshotOnRequest() {
+        const QString dir = qEnvironmentVariable("ZDS4_SCREENSHOT_DIR");
+        if (dir.isEmpty()) {
+            QSKIP("ZDS4_SCREENSHOT_DIR not set");
+        }
+        OpenResultWindow(kListing);
+        m_run.Command(ID_WINDOW_TILE_HORZ);
+        QTest::qWait(300);
+        QVERIFY(m_run.Frame()->grab().save(dir + QStringLiteral("/console-tiled.png")));
+    }
+
 private:
     ConsoleRun m_run;
 };
