@@ -26,19 +26,4 @@ int CMainFrame::OnCreate() {
     return 0;
 }
 
-void CMainFrame::ShowWindow(int nCmdShow) {
-    switch (nCmdShow) {
-    case SW_HIDE:
-        hide();
-        break;
-    case SW_SHOWMAXIMIZED:
-        showMaximized();
-        break;
-    case SW_SHOWMINIMIZED:
-        showMinimized();
-        break;
-    default:
-        show();
-        break;
-    }
-}
+void CMainFrame::ShowWindow(int nCmdShow) { ::ShowWindow(this, nCmdShow); }

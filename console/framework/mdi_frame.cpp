@@ -28,6 +28,27 @@ QString LiteralTitle(QString title) { return title.replace(QStringLiteral("[*]")
 
 }  // namespace
 
+void ShowWindow(QWidget* pWnd, int nCmdShow) {
+    switch (nCmdShow) {
+    case SW_HIDE:
+        pWnd->hide();
+        break;
+    case SW_SHOWMAXIMIZED:
+        pWnd->showMaximized();
+        break;
+    case SW_SHOWMINIMIZED:
+        pWnd->showMinimized();
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+        pWnd->showNormal();
+        break;
+    default:
+        pWnd->show();
+        break;
+    }
+}
+
 // ---- CStatusBar ----
 
 bool CStatusBar::Create(QMainWindow* pParent, unsigned style, unsigned nID) {
@@ -140,25 +161,8 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow) {
             nCmdShow = SW_SHOW;
         }
     }
-    switch (nCmdShow) {
-    case SW_HIDE:
-        hide();
-        return;
-    case SW_SHOWMAXIMIZED:
-        showMaximized();
-        break;
-    case SW_SHOWMINIMIZED:
-        showMinimized();
-        break;
-    case SW_SHOWNORMAL:
-    case SW_RESTORE:
-        showNormal();
-        break;
-    default:
-        show();
-        break;
-    }
-    if (m_pMDIFrame) {
+    ShowWindow(this, nCmdShow);
+    if (nCmdShow != SW_HIDE && m_pMDIFrame) {
         m_pMDIFrame->MDIClient()->setActiveSubWindow(this);
         m_pMDIFrame->OnChildActivated();
     }

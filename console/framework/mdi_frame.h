@@ -20,6 +20,9 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 
+// Shows a window as a show command asks (SW_SHOWMAXIMIZED, SW_HIDE, ...).
+void ShowWindow(QWidget* pWnd, int nCmdShow);
+
 class CStatusBar : public QStatusBar {
     Q_OBJECT
 
