@@ -139,6 +139,7 @@ bool CMDIChildWnd::LoadFrame(unsigned nIDResource, unsigned style, CMDIFrameWnd*
     connect(pView, &CView::commandStateChanged, pParent, &CMDIFrameWnd::RequestCommandUpdate);
     connect(pDoc, &CDocument::modifiedChanged, pParent, &CMDIFrameWnd::RequestCommandUpdate,
             Qt::UniqueConnection);
+    connect(this, &QMdiSubWindow::windowStateChanged, pParent, &CMDIFrameWnd::RequestCommandUpdate);
 
     // A new window takes three quarters of the client area, like the platform's default placement.
     const QSize client = pParent->MDIClient()->viewport()->size();
@@ -193,6 +194,9 @@ void CMDIChildWnd::OnUpdateFrameTitle() {
         title += u':' + QString::number(m_nWindow);
     }
     setWindowTitle(LiteralTitle(title));
+    if (m_pMDIFrame) {
+        m_pMDIFrame->RequestCommandUpdate();
+    }
 }
 
 void CMDIChildWnd::DestroyWindow() {
@@ -389,8 +393,22 @@ bool CMDIFrameWnd::RouteCommand(unsigned nID, CCmdUI* pUI) {
     return app && app->OnCmdMsg(nID, pUI);
 }
 
+void CMDIFrameWnd::OnUpdateFrameTitle() {
+    const QString base = res::loadString(m_nIDResource);
+    bool maximized = false;
+    const CMDIChildWnd* active = MDIGetActive(&maximized);
+    if (!(m_dwStyle & FWS_ADDTOTITLE) || !active || active->windowTitle().isEmpty()) {
+        setWindowTitle(base);
+    } else {
+        // A maximized window's title goes in brackets, as when it shares the caption.
+        const QString child = active->windowTitle();
+        setWindowTitle(maximized ? QStringLiteral("%1 - [%2]").arg(base, child) : base + QStringLiteral(" - ") + child);
+    }
+}
+
 void CMDIFrameWnd::UpdateCommandUI() {
     m_updatePending = false;
+    OnUpdateFrameTitle();
     for (const auto& [id, action] : m_actions) {
         CCmdUI ui;
         ui.m_nID = id;

@@ -111,6 +111,8 @@ public:
     void RequestCommandUpdate();
     // Follows the active child: menu bar, commands, title.
     void OnChildActivated();
+    // "Title - Document" with a window active, "Title - [Document]" when it is maximized.
+    void OnUpdateFrameTitle();
 
     void MDICascade();
     void MDITile();

@@ -364,6 +364,23 @@ private Q_SLOTS:
         QCOMPARE(flagsOnly.Children().size(), size_t(1));
     }
 
+    void mainTitleNamesTheActiveWindow() {
+        ConsoleRun run;
+        QVERIFY(run.Start());
+        const auto title = [&run] {
+            QCoreApplication::processEvents();
+            return run.Frame()->windowTitle();
+        };
+        QCOMPARE(title(), QStringLiteral("ZDS4_DLL_SAMPLE - [Controller1]"));
+        run.Children().front()->showNormal();
+        QCOMPARE(title(), QStringLiteral("ZDS4_DLL_SAMPLE - Controller1"));
+        run.Children().front()->showMaximized();
+        QCOMPARE(title(), QStringLiteral("ZDS4_DLL_SAMPLE - [Controller1]"));
+        run.Command(ID_FILE_CLOSE);
+        FlushDeletes();
+        QCOMPARE(title(), QStringLiteral("ZDS4_DLL_SAMPLE"));
+    }
+
     void windowCommandsNumberCopiesAndArrange() {
         ConsoleRun run;
         QVERIFY(run.Start());
