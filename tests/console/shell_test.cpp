@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
@@ -390,6 +391,16 @@ private Q_SLOTS:
         QCOMPARE(children[0]->windowTitle(), QStringLiteral("Controller1:1"));
         QCOMPARE(children[1]->windowTitle(), QStringLiteral("Controller1:2"));
         QCOMPARE(children[0]->GetActiveDocument(), children[1]->GetActiveDocument());
+
+        // The Window menu lists the open windows after its own items, the active one checked.
+        QMenu* windowMenu = run.Frame()->menuBar()->actions().at(3)->menu();
+        Q_EMIT windowMenu->aboutToShow();
+        QStringList listed;
+        for (QAction* item : windowMenu->actions().mid(5)) {
+            listed << item->text() + (item->isChecked() ? QStringLiteral(" *") : QString());
+        }
+        QCOMPARE(listed, (QStringList{"&1 Controller1:1", "&2 Controller1:2 *"}));
+        QVERIFY(windowMenu->actions().at(4)->isSeparator());
 
         run.Command(ID_WINDOW_TILE_HORZ);
         for (CMDIChildWnd* child : children) {
