@@ -73,7 +73,7 @@ std::set<std::string> elfExports() {
     return names;
 }
 
-TEST(Exports, SharedLibraryExportsOnlyListedFunctions) {
+TEST(Exports, SharedLibraryExportsExactlyTheListedFunctions) {
     const std::set<std::string> exported = elfExports();
     ASSERT_FALSE(exported.empty()) << "could not read the exports of " ZDS4_LIBRARY_FILE;
     std::set<std::string> listed;
@@ -81,6 +81,8 @@ TEST(Exports, SharedLibraryExportsOnlyListedFunctions) {
         listed.insert(e.name);
     for (const std::string &name : exported)
         EXPECT_TRUE(listed.count(name)) << name << " is exported but not in the list";
+    for (const std::string &name : listed)
+        EXPECT_TRUE(exported.count(name)) << name << " is listed but not exported";
 }
 
 } // namespace

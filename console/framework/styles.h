@@ -1,0 +1,31 @@
+#pragma once
+// Window styles and show commands, as the frames and templates pass them.
+
+enum : unsigned {
+    WS_OVERLAPPED = 0x00000000u,
+    WS_MAXIMIZEBOX = 0x00010000u,
+    WS_MINIMIZEBOX = 0x00020000u,
+    WS_THICKFRAME = 0x00040000u,
+    WS_SYSMENU = 0x00080000u,
+    WS_CAPTION = 0x00C00000u,
+    WS_MAXIMIZE = 0x01000000u,
+    WS_VISIBLE = 0x10000000u,
+    WS_MINIMIZE = 0x20000000u,
+    WS_CHILD = 0x40000000u,
+    WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+    FWS_ADDTOTITLE = 0x00008000u,
+    CBRS_BOTTOM = 0x00008000u,
+};
+
+enum : int {
+    SW_HIDE = 0,
+    SW_SHOWNORMAL = 1,
+    SW_SHOWMINIMIZED = 2,
+    SW_SHOWMAXIMIZED = 3,
+    SW_SHOW = 5,
+    SW_RESTORE = 9,
+};
+
+struct CREATESTRUCT {
+    unsigned style = 0;
+};
