@@ -185,8 +185,9 @@ TEST(SimBuffering, TheThreeFormsAgreePointForPoint) {
             ASSERT_EQ(running, points[i]) << i;
         }
         EXPECT_EQ(at, std::string::npos) << "exactly n - 1 difference fields";
-        if (target == '4')
+        if (target == '4') {
             EXPECT_LT(points[0], -490000000) << "offset applied";
+        }
         // A sub-range starts its rapid form with a full value.
         EXPECT_EQ(dataOf(c.exchange(request("RLB", target, "0150001500"))), normal.substr(11 * 1499, 11));
     }
