@@ -47,15 +47,32 @@ int remainingMs(Clock::time_point deadline) {
 
 class SerialPort final : public Device {
 public:
-    explicit SerialPort(int fd) : fd_(fd) {}
+    // fd is non-blocking and serves writes, purges and settings; waitFd, when
+    // there is one, is a blocking descriptor of the same port for reads.
+    SerialPort(int fd, int waitFd) : fd_(fd), waitFd_(waitFd) { setTimeouts(readMs_, writeMs_); }
     ~SerialPort() override {
         if (fd_ >= 0)
             ::close(fd_);
+        if (waitFd_ >= 0)
+            ::close(waitFd_);
     }
 
     FT_STATUS setTimeouts(uint32_t readMs, uint32_t writeMs) override {
         readMs_ = readMs;
         writeMs_ = writeMs;
+        // A time-out the terminal's own read timer (VTIME, tenths of a second up
+        // to 25.5 s) expresses exactly lets a reply byte be awaited with one
+        // blocking read instead of poll() and read(): at 921600 baud the
+        // exchanges are short enough for that system call to count.
+        timerWait_ = false;
+        if (waitFd_ >= 0 && readMs % 100 == 0 && readMs / 100 <= 255) {
+            termios tio{};
+            if (tcgetattr(fd_, &tio) == 0) {
+                tio.c_cc[VMIN] = 0;
+                tio.c_cc[VTIME] = static_cast<cc_t>(readMs / 100);
+                timerWait_ = tcsetattr(fd_, TCSANOW, &tio) == 0;
+            }
+        }
         return FT_OK;
     }
 
@@ -146,6 +163,13 @@ public:
             if (n == size)
                 return FT_OK;
         }
+        if (size - *got == 1 && timerWait_) {
+            const FT_STATUS status = fillWithTimer();
+            if (status != FT_OK || head_ == tail_)
+                return status;
+            data[(*got)++] = buffer_[head_++];
+            return FT_OK;
+        }
         const auto deadline = Clock::now() + std::chrono::milliseconds(readMs_);
         while (*got < size) {
             const FT_STATUS status = fill(deadline);
@@ -174,6 +198,9 @@ public:
     }
 
     FT_STATUS close() override {
+        if (waitFd_ >= 0)
+            ::close(waitFd_);
+        waitFd_ = -1;
         const int fd = fd_;
         fd_ = -1;
         return ::close(fd) == 0 ? FT_OK : FT_IO_ERROR;
@@ -186,19 +213,9 @@ private:
     // port was readable counts as the other end gone.
     FT_STATUS fill(Clock::time_point deadline) {
         head_ = tail_ = 0;
-        bool readable = false;
         for (;;) {
-            const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
-            if (n > 0) {
-                tail_ = static_cast<uint32_t>(n);
-                return FT_OK;
-            }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && errno != EAGAIN)
-                return FT_IO_ERROR;
-            if (readable)
-                return FT_IO_ERROR;
+            // Waiting first: right after a request the reply is rarely there yet,
+            // and a read that finds nothing would cost a system call for nothing.
             pollfd p{fd_, POLLIN, 0};
             const int ready = ::poll(&p, 1, remainingMs(deadline));
             if (ready < 0 && errno == EINTR)
@@ -209,11 +226,43 @@ private:
                 return FT_OK;
             if (!(p.revents & POLLIN))
                 return FT_IO_ERROR; // hung up with nothing left to read
-            readable = true;
+            const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+            if (n > 0) {
+                tail_ = static_cast<uint32_t>(n);
+                return FT_OK;
+            }
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            // Readable but nothing to read: the other end is gone.
+            return FT_IO_ERROR;
+        }
+    }
+
+    // One blocking read that the terminal ends after VTIME without a byte.
+    FT_STATUS fillWithTimer() {
+        head_ = tail_ = 0;
+        for (;;) {
+            const ssize_t n = ::read(waitFd_, buffer_, sizeof buffer_);
+            if (n > 0) {
+                tail_ = static_cast<uint32_t>(n);
+                return FT_OK;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return FT_IO_ERROR;
+            // Nothing: the timer ran out, or the other end hung up.
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+                return FT_IO_ERROR;
+            if (!(p.revents & POLLIN))
+                return FT_OK;
         }
     }
 
     int fd_;
+    int waitFd_;
+    bool timerWait_ = false;
     uint32_t readMs_ = 10000;
     uint32_t writeMs_ = 10000;
     uint8_t buffer_[4096];
@@ -250,7 +299,9 @@ FT_STATUS openSerialPort(const std::string &path, std::unique_ptr<Device> &out) 
         ::close(fd);
         return FT_DEVICE_NOT_OPENED;
     }
-    out = std::make_unique<SerialPort>(fd);
+    // Without a second descriptor reads wait with poll() alone.
+    const int waitFd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    out = std::make_unique<SerialPort>(fd, waitFd);
     return FT_OK;
 }
 

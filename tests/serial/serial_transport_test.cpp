@@ -138,19 +138,29 @@ TEST_F(SerialTransport, WritesAndReadsBytes) {
 
 TEST_F(SerialTransport, ReadTimesOutAfterTheTimeOutSet) {
     ASSERT_EQ(ZDS4_Open(&handle, "PTY1"), 0u);
-    ASSERT_EQ(FT_SetTimeouts(handle, 200, 200), FT_OK);
-    char c = 0;
-    uint32_t n = 7;
-    const auto start = Clock::now();
-    EXPECT_EQ(FT_Read(handle, &c, 1, &n), FT_OK);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    EXPECT_EQ(n, 0u);
-    EXPECT_GE(ms, 180);
-    EXPECT_LT(ms, 1500);
+    // 200 ms is waited for with the terminal's read timer, 150 ms with poll().
+    for (uint32_t timeoutMs : {200u, 150u}) {
+        SCOPED_TRACE(timeoutMs);
+        ASSERT_EQ(FT_SetTimeouts(handle, timeoutMs, timeoutMs), FT_OK);
+        char c = 0;
+        uint32_t n = 7;
+        const auto start = Clock::now();
+        EXPECT_EQ(FT_Read(handle, &c, 1, &n), FT_OK);
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_EQ(n, 0u);
+        EXPECT_GE(ms, timeoutMs - 20);
+        EXPECT_LT(ms, 1500);
+
+        peer.send("y");
+        EXPECT_EQ(FT_Read(handle, &c, 1, &n), FT_OK);
+        EXPECT_EQ(n, 1u);
+        EXPECT_EQ(c, 'y');
+    }
 
     // A multi-byte read gives what arrived when the time-out ran out.
     peer.send("ab");
     char buf[8];
+    uint32_t n = 0;
     EXPECT_EQ(FT_Read(handle, buf, sizeof buf, &n), FT_OK);
     EXPECT_EQ(n, 2u);
     EXPECT_EQ(std::string(buf, 2), "ab");
