@@ -11,9 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,10 +24,11 @@
 #include <vector>
 
 #include "ZDS4_DLL.h"
-
-extern char **environ;
+#include "sim_process.h"
 
 namespace {
+
+using namespace zds4;
 
 const char kRequest[] = "%EE#RSP55D\r"; // read of the sampling cycle with BCC
 
@@ -47,37 +45,8 @@ std::string simProgram() {
 }
 
 // One zds4-sim for the pseudo-terminal benchmarks, stopped at exit.
-struct Sim {
-    pid_t pid = -1;
-    std::string path;
-    Sim() {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        std::string program = simProgram();
-        char *argv[] = {program.data(), nullptr};
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        char c;
-        while (pid > 0 && read(out[0], &c, 1) == 1 && c != '\n')
-            path += c;
-        close(out[0]);
-    }
-    ~Sim() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
-Sim &sim() {
-    static Sim s;
+test::SimProcess &sim() {
+    static test::SimProcess s(simProgram());
     return s;
 }
 
@@ -108,18 +77,18 @@ void BM_InProcessSimulator(benchmark::State &state) {
 BENCHMARK(BM_InProcessSimulator)->UseRealTime();
 
 void BM_LibraryOverPty(benchmark::State &state) {
-    if (sim().path.empty()) {
+    if (!sim().running()) {
         state.SkipWithError("zds4-sim did not start");
         return;
     }
-    setenv("ZDS4_PORTS", ("BENCH=" + sim().path).c_str(), 1);
+    setenv("ZDS4_PORTS", ("BENCH=" + sim().path()).c_str(), 1);
     unsetenv("ZDS4_SIMULATOR");
     libraryExchanges(state, "BENCH");
 }
 BENCHMARK(BM_LibraryOverPty)->UseRealTime()->MinTime(0.5);
 
 void BM_BaselineOverPty(benchmark::State &state) {
-    const int fd = sim().path.empty() ? -1 : open(sim().path.c_str(), O_RDWR | O_NOCTTY);
+    const int fd = !sim().running() ? -1 : open(sim().path().c_str(), O_RDWR | O_NOCTTY);
     termios tio{};
     if (fd < 0 || tcgetattr(fd, &tio) != 0) {
         state.SkipWithError("cannot open the pseudo-terminal");

@@ -14,6 +14,11 @@
 namespace zds4::e2e {
 namespace {
 
+// The zds4-sim of this build.
+struct SimProcess : test::SimProcess {
+    explicit SimProcess(std::vector<std::string> args = {}) : test::SimProcess(ZDS4_SIM_PROGRAM, std::move(args)) {}
+};
+
 class OverPty : public ::testing::Test {
 protected:
     void open(SimProcess &sim) {

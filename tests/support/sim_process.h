@@ -11,11 +11,11 @@
 
 extern char **environ;
 
-namespace zds4::e2e {
+namespace zds4::test {
 
 class SimProcess {
 public:
-    explicit SimProcess(std::vector<std::string> args = {}) {
+    explicit SimProcess(const std::string &program, std::vector<std::string> args = {}) {
         int out[2];
         if (pipe(out) != 0)
             return;
@@ -23,13 +23,13 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> all{ZDS4_SIM_PROGRAM};
+        std::vector<std::string> all{program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char *> argv;
         for (std::string &a : all)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, ZDS4_SIM_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
@@ -61,4 +61,4 @@ private:
     std::string path_;
 };
 
-} // namespace zds4::e2e
+} // namespace zds4::test
