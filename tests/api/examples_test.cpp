@@ -89,6 +89,49 @@ TEST(ApiFrames, MatchTheWorkedExamples) {
     }
 }
 
+// 1.234567 lies within every writable real row; only the voltage and analogue
+// output rows send just three fraction digits.
+TEST(ApiFrames, RealWritesCutToThreeDecimalsOnlyOnTheVoltageAndAnalogueRows) {
+    using RealSetter = uint32_t (*)(ZDS4_HANDLE, uint32_t, uint32_t, double *, bool);
+    const struct {
+        const char *name;
+        RealSetter call;
+        const char *mnemonic;
+        bool threeDecimals;
+    } cases[] = {
+        {"ZDS4_HeadCalibMeasureValueA", ZDS4_HeadCalibMeasureValueA, "WCA", false},
+        {"ZDS4_HeadCalibCorrectValueA", ZDS4_HeadCalibCorrectValueA, "WHA", false},
+        {"ZDS4_HeadCalibMeasureValueB", ZDS4_HeadCalibMeasureValueB, "WCB", false},
+        {"ZDS4_HeadCalibCorrectValueB", ZDS4_HeadCalibCorrectValueB, "WHB", false},
+        {"ZDS4_OutReflectionRate", ZDS4_OutReflectionRate, "WGR", false},
+        {"ZDS4_OutInnerTriggerLevel", ZDS4_OutInnerTriggerLevel, "WIL", false},
+        {"ZDS4_OutInnerTriggerHis", ZDS4_OutInnerTriggerHis, "WIH", false},
+        {"ZDS4_OutOffsetInput", ZDS4_OutOffsetInput, "WML", false},
+        {"ZDS4_OutDecisionMax", ZDS4_OutDecisionMax, "WHL", false},
+        {"ZDS4_OutDecisionMin", ZDS4_OutDecisionMin, "WLL", false},
+        {"ZDS4_OutDecisionHisMax", ZDS4_OutDecisionHisMax, "WEH", false},
+        {"ZDS4_OutDecisionHisMin", ZDS4_OutDecisionHisMin, "WEL", false},
+        {"ZDS4_OutScalingMeasureValueA", ZDS4_OutScalingMeasureValueA, "WAH", false},
+        {"ZDS4_OutScalingVoltageValueA", ZDS4_OutScalingVoltageValueA, "WVH", true},
+        {"ZDS4_OutScalingMeasureValueB", ZDS4_OutScalingMeasureValueB, "WAL", false},
+        {"ZDS4_OutScalingVoltageValueB", ZDS4_OutScalingVoltageValueB, "WVL", true},
+        {"ZDS4_OutFixedValueInput", ZDS4_OutFixedValueInput, "WFM", true},
+        {"ZDS4_OutAnalogOutOnUnfixed", ZDS4_OutAnalogOutOnUnfixed, "WDA", true},
+        {"ZDS4_OutSpan", ZDS4_OutSpan, "WMK", false},
+    };
+    for (const auto &c : cases) {
+        ScriptedLink link;
+        link->respond(normalReply("", false));
+        double value = 1.234567;
+        const char target = std::strncmp(c.name, "ZDS4_Head", 9) == 0 ? '1' : '3';
+        EXPECT_EQ(c.call(link.handle, 0, 1, &value, false), 0u) << c.name;
+        EXPECT_EQ(link->frames(),
+                  std::vector<std::string>{request(c.mnemonic, target, c.threeDecimals ? "+001.234000" : "+001.234567",
+                                                   false)})
+            << c.name;
+    }
+}
+
 TEST(ApiFrames, BufferingCallsItselfStoreStop) {
     ScriptedLink link;
     link->respond("%EE$WBS**\r");
