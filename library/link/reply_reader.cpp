@@ -1,10 +1,24 @@
 #include "link/reply_reader.h"
 
+#include <atomic>
 #include <cstdlib>
 
 #include "link/frame_codec.h"
 
 namespace zds4 {
+namespace {
+std::atomic<int> g_growthsBeforeFailure{-1};
+
+// Counts down the growths a test lets through; true for the one it fails.
+bool growthFails() {
+    int left = g_growthsBeforeFailure.load(std::memory_order_relaxed);
+    while (left >= 0 && !g_growthsBeforeFailure.compare_exchange_weak(left, left - 1, std::memory_order_relaxed))
+        ;
+    return left == 0;
+}
+} // namespace
+
+void failGrowth(int nth) { g_growthsBeforeFailure.store(nth, std::memory_order_relaxed); }
 
 ReplyBuffer::~ReplyBuffer() { release(); }
 
@@ -21,7 +35,7 @@ bool ReplyBuffer::reserve(uint32_t needed) {
     const uint64_t missing = uint64_t{needed} - capacity;
     const uint64_t steps = (missing + kStep - 1) / kStep;
     const uint64_t grown = capacity + steps * kStep;
-    if (grown > UINT32_MAX)
+    if (grown > UINT32_MAX || growthFails())
         return false;
     void *p = std::realloc(data, static_cast<size_t>(grown));
     if (!p)

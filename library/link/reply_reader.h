@@ -27,6 +27,10 @@ public:
     const char *text() const { return reinterpret_cast<const char *>(data); }
 };
 
+// Test hook: the nth growth of a reply buffer from now on (0 = the next) fails
+// as an allocation would; -1 turns it off. One failure, then growth works again.
+void failGrowth(int nth);
+
 // Reads up to and including CR. Result: 0, a driver status, 6 (time-out) or 9.
 uint32_t readUntilCR(driver::FT_HANDLE handle, ReplyBuffer &reply);
 

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ZDS4_DLL.h"
+#include "link/reply_reader.h"
 #include "reply_text.h"
 #include "scripted_device.h"
 #include "trace_capture.h"
@@ -288,6 +290,88 @@ TEST(BinaryRead, ReadsTheFullRange) {
     BufferDataRequest r{1, 99999, 0, data.data()};
     ASSERT_EQ(ZDS4_GetBufferBinaryData(link.handle, 0, &r, true), 0u);
     EXPECT_TRUE(data == values);
+}
+
+// Every reply buffer that cannot grow ends the call with 9, on each road to
+// it, and leaves the caller's record as it was.
+TEST(BufferRead, ABufferThatCannotGrowGivesNine) {
+    // 162 normal or limit texts make a reply of exactly 7 x 256 characters, so
+    // that the NUL after it needs an eighth step of its own.
+    constexpr uint32_t n = 162;
+    const std::string texts = measurementTexts(n);
+    std::string ones;
+    for (uint32_t k = 1; k < n; ++k)
+        ones += "+1";
+    const std::string receiveFailed = "(), <ERROR : Receive failed>\n", shortage = "(), <ERROR : Shortage Memory>\n";
+    using Call = std::function<uint32_t(ZDS4_HANDLE, char *, uint32_t *)>;
+    struct Case {
+        const char *name;
+        std::string reply;
+        Call call;
+        std::vector<std::string> traceAtEachGrowth; // the error traced when that growth fails
+    } cases[] = {
+        {"ZDS4_GetBufferDataNormal", sealed("%EE$RLA" + texts),
+         [](ZDS4_HANDLE h, char *data, uint32_t *size) {
+             BufferDataRequest r{1, n, *size, data};
+             const uint32_t result = ZDS4_GetBufferDataNormal(h, 0, &r, true);
+             *size = r.DataSize;
+             return result;
+         },
+         {receiveFailed, receiveFailed, receiveFailed, receiveFailed, receiveFailed, receiveFailed, receiveFailed,
+          shortage}},
+        {"ZDS4_BufferUpperLimit1Data", sealed("%EE$RHZ" + texts),
+         [](ZDS4_HANDLE h, char *data, uint32_t *) {
+             LimitDataRequest r{1, n, data};
+             return ZDS4_BufferUpperLimit1Data(h, 0, &r, true);
+         },
+         {receiveFailed, receiveFailed, receiveFailed, receiveFailed, receiveFailed, receiveFailed, receiveFailed,
+          shortage}},
+        {"ZDS4_BufferLowerLimit2Data", sealed("%EE$WLY"),
+         [](ZDS4_HANDLE h, char *data, uint32_t *) {
+             LimitDataRequest r{1, n, data};
+             return ZDS4_BufferLowerLimit2Data(h, 1, &r, true);
+         },
+         {receiveFailed}},
+        {"ZDS4_GetBufferBinaryData", sealed("%EE$RLC" + std::string(4 * n, '\r')),
+         [](ZDS4_HANDLE h, char *data, uint32_t *size) {
+             BufferDataRequest r{1, n, *size, data};
+             const uint32_t result = ZDS4_GetBufferBinaryData(h, 0, &r, true);
+             *size = r.DataSize;
+             return result;
+         },
+         {shortage}},
+        {"ZDS4_GetBufferDataRapid", sealed("%EE$RLB+000.000001" + ones),
+         [](ZDS4_HANDLE h, char *data, uint32_t *size) {
+             BufferDataRequest r{1, n, *size, data};
+             const int32_t diffSel = 0;
+             const uint32_t result = ZDS4_GetBufferDataRapid(h, 0, &r, &diffSel, true);
+             *size = r.DataSize;
+             return result;
+         },
+         {shortage, shortage}},
+    };
+    for (const Case &c : cases) {
+        const std::string untouched(12 * n + 1, 'x');
+        for (size_t nth = 0;; ++nth) {
+            TraceCapture traces;
+            ScriptedLink link;
+            link->respond(c.reply);
+            std::string data = untouched;
+            uint32_t size = 77;
+            failGrowth(static_cast<int>(nth));
+            const uint32_t result = c.call(link.handle, data.data(), &size);
+            failGrowth(-1);
+            if (nth == c.traceAtEachGrowth.size()) {
+                EXPECT_EQ(result, 0u) << c.name << ": every growth is accounted for";
+                break;
+            }
+            EXPECT_EQ(result, 9u) << c.name << " growth " << nth;
+            EXPECT_EQ(ZDS4_GetLastError(nullptr), 9u) << c.name;
+            EXPECT_TRUE(traces.contains(c.name + c.traceAtEachGrowth[nth])) << c.name << " growth " << nth;
+            EXPECT_TRUE(data == untouched) << c.name << " growth " << nth;
+            EXPECT_EQ(size, 77u) << c.name;
+        }
+    }
 }
 
 } // namespace

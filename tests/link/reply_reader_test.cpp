@@ -86,6 +86,20 @@ TEST(CrReader, TimeOutAndDriverFailure) {
         << "an unknown handle is the driver's invalid-handle status";
 }
 
+TEST(CrReader, ABufferThatCannotGrowGivesNineAndKeepsWhatArrived) {
+    ScriptedLink link;
+    link->preload(std::string(256, 'x') + "\r");
+    ReplyBuffer b;
+    failGrowth(1); // the first step is had, the second is not
+    EXPECT_EQ(readUntilCR(link.handle, b), 9u);
+    EXPECT_EQ(b.length, 256u);
+    EXPECT_EQ(b.capacity, 256u);
+    failGrowth(0);
+    EXPECT_EQ(finishForText(b), 9u);
+    EXPECT_EQ(b.capacity, 256u);
+    EXPECT_TRUE(b.reserve(257)) << "one failure only";
+}
+
 struct CountedCase {
     const char *name;
     std::string arriving;
