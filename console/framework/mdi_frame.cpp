@@ -25,6 +25,8 @@ namespace {
 
 // A window title shown literally: Qt reads "[*]" as its modified marker.
 QString LiteralTitle(QString title) { return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")); }
+// The title as the operator sees it, for texts that are not window titles.
+QString ShownTitle(QString windowTitle) { return windowTitle.replace(QStringLiteral("[*][*]"), QStringLiteral("[*]")); }
 
 }  // namespace
 
@@ -343,7 +345,7 @@ void CMDIFrameWnd::RebuildWindowList(QMenu* menu) {
         if (++number > 9) {
             break;
         }
-        QString title = child->windowTitle();
+        QString title = ShownTitle(child->windowTitle());
         title.replace(u'&', QStringLiteral("&&"));
         QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(number).arg(title));
         action->setCheckable(true);
