@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +26,8 @@ namespace {
 
 // A window title shown literally: Qt reads "[*]" as its modified marker.
 QString LiteralTitle(QString title) { return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")); }
+// The title as the operator sees it, for texts that are not window titles.
+QString ShownTitle(QString windowTitle) { return windowTitle.replace(QStringLiteral("[*][*]"), QStringLiteral("[*]")); }
 
 }  // namespace
 
@@ -142,7 +145,13 @@ bool CMDIChildWnd::LoadFrame(unsigned nIDResource, unsigned style, CMDIFrameWnd*
     connect(this, &QMdiSubWindow::windowStateChanged, pParent, &CMDIFrameWnd::RequestCommandUpdate);
 
     // A new window takes three quarters of the client area, like the platform's default placement.
-    const QSize client = pParent->MDIClient()->viewport()->size();
+    // The start-up window comes before the main window is shown, when the client area has not
+    // been placed yet: lay the main window out and measure the client area inside its frame.
+    QSize client = pParent->MDIClient()->viewport()->size();
+    if (!pParent->isVisible() && pParent->layout()) {
+        pParent->layout()->activate();
+        client = pParent->MDIClient()->contentsRect().size();
+    }
     resize(std::max(client.width() * 3 / 4, 200), std::max(client.height() * 3 / 4, 150));
     if (m_dwStyle & WS_VISIBLE) {
         show();
@@ -343,7 +352,7 @@ void CMDIFrameWnd::RebuildWindowList(QMenu* menu) {
         if (++number > 9) {
             break;
         }
-        QString title = child->windowTitle();
+        QString title = ShownTitle(child->windowTitle());
         title.replace(u'&', QStringLiteral("&&"));
         QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(number).arg(title));
         action->setCheckable(true);

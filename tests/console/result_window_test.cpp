@@ -10,6 +10,8 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -93,6 +95,10 @@ private Q_SLOTS:
         CMDIChildWnd* frame = view->GetParentFrame();
         QCOMPARE(frame->windowTitle().replace(QStringLiteral("[*][*]"), QStringLiteral("[*]")), title);
         QVERIFY(frame->isVisible());
+        // The Window menu lists the window under the same title, after the start-up window.
+        QMenu* windowMenu = m_run.Frame()->menuBar()->actions().at(3)->menu();
+        Q_EMIT windowMenu->aboutToShow();
+        QCOMPARE(windowMenu->actions().last()->text(), QStringLiteral("&2 ") + title);
         QCOMPARE(m_run.Frame()->MDIGetActive(), frame);
         QCOMPARE(m_run.Frame()->CurrentMenuResource(), unsigned(IDR_RESULT_TYPE));
         // Every line break shows as one: the edit text keeps CR LF pairs whole.

@@ -126,6 +126,19 @@ private Q_SLOTS:
         QCOMPARE(run.app->Settings()->applicationName(), QStringLiteral("ZDS4_DLL_SAMPLE"));
     }
 
+    void startupWindowRestoresToTheDefaultSize() {
+        ConsoleRun run;
+        QVERIFY(run.Start());
+        CMDIChildWnd* child = run.Children().front();
+        child->showNormal();
+        QCoreApplication::processEvents();
+        // Made before the main window was shown, it still takes about three quarters of the client area.
+        const QSize client = run.Frame()->MDIClient()->viewport()->size();
+        QVERIFY2(child->width() >= client.width() * 2 / 3 && child->height() >= client.height() * 2 / 3,
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                .arg(child->width()).arg(child->height()).arg(client.width()).arg(client.height())));
+    }
+
     void menusFollowTheActiveWindowKind() {
         ConsoleRun run;
         QVERIFY(run.Start());
