@@ -177,10 +177,10 @@ uint64_t Controller::periodMicros() const {
 
 uint64_t Controller::currentSample() const { return clock_() / periodMicros(); }
 
-int64_t Controller::measurementAt(unsigned output, uint64_t sample) const {
+int64_t Controller::measurementAt(unsigned output, uint64_t sample, uint64_t period) const {
     // A slow wave per output with a little seeded noise: OUT1 2 +- 5 over 4 s,
     // OUT2 -1 +- 3 over 6 s; the noise is +-0.0005.
-    const double t = static_cast<double>(sample * periodMicros()) * 1e-6;
+    const double t = static_cast<double>(sample * period) * 1e-6;
     const double wave = output == 0 ? 2.0 + 5.0 * std::sin(2 * std::numbers::pi * t / 4.0)
                                     : -1.0 + 3.0 * std::sin(2 * std::numbers::pi * t / 6.0 + 1.0);
     const uint64_t h = mix((static_cast<uint64_t>(seed_) << 33) ^ (static_cast<uint64_t>(output) << 32) ^ sample);
@@ -190,7 +190,7 @@ int64_t Controller::measurementAt(unsigned output, uint64_t sample) const {
 
 int64_t Controller::currentMeasurement(unsigned output) const {
     const char target = static_cast<char>('3' + output);
-    const int64_t raw = measurementAt(output, currentSample());
+    const int64_t raw = measurementAt(output, currentSample(), periodMicros());
     const double span = static_cast<double>(value(*keyRows().span, target)) * 1e-6;
     const int64_t v = std::llround(static_cast<double>(raw) * span) + value(*keyRows().offset, target);
     return std::clamp<int64_t>(v, -999999999, 999999999);
@@ -225,7 +225,8 @@ void Controller::advanceBuffering() {
         const uint64_t sample = b.startSample + (k + 1) * b.step;
         for (unsigned o = 0; o < 2; ++o) {
             const double span = static_cast<double>(b.outputs[o].span) * 1e-6;
-            const int64_t v = std::llround(static_cast<double>(measurementAt(o, sample)) * span) + b.outputs[o].offset;
+            const int64_t raw = measurementAt(o, sample, b.periodMicros);
+            const int64_t v = std::llround(static_cast<double>(raw) * span) + b.outputs[o].offset;
             b.points[o].push_back(static_cast<int32_t>(std::clamp<int64_t>(v, -999999999, 999999999)));
         }
     }

@@ -78,8 +78,9 @@ public:
     int64_t value(const Setting &s, char target) const;
     // Stored buffered points of an output, in millionths.
     const std::vector<int32_t> &storedPoints(unsigned output);
-    // The measurement value of an output at the given sample, in millionths.
-    int64_t measurementAt(unsigned output, uint64_t sample) const;
+    // The measurement value of an output at the given sample of a sampling
+    // cycle of periodMicros, in millionths.
+    int64_t measurementAt(unsigned output, uint64_t sample, uint64_t periodMicros) const;
 
 private:
     struct OutputSnapshot {
