@@ -322,6 +322,8 @@ uint32_t Controller::receive(const uint8_t *data, size_t size, std::string &out)
             else if (fault->replies > 1)
                 --fault->replies;
         }
+        if (out.size() > kMaxReplyBacklog)
+            out.resize(replyAt);
         start += length;
     }
     pending_.erase(0, start);

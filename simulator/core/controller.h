@@ -57,6 +57,9 @@ class Controller {
 public:
     static constexpr unsigned kBanks = 16;
     static constexpr unsigned kMaxStoredPoints = 96000;
+    // Reply bytes `receive` lets wait in `out` (several of the longest
+    // replies); a reply that finds it full is lost, its request carried out.
+    static constexpr size_t kMaxReplyBacklog = 4u << 20;
 
     explicit Controller(uint32_t seed = 1, MicroClock clock = steadyMicros);
 

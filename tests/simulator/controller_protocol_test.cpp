@@ -162,6 +162,24 @@ TEST(SimProtocol, TakesFramesSplitAnyhowAndSeveralAtOnce) {
     EXPECT_EQ(out, normalReply("WHZ", "", true) + normalReply("RHZ", texts));
 }
 
+TEST(SimProtocol, RepliesNobodyReadsStopGrowingAtTheBacklogLimit) {
+    ManualClock clock;
+    Controller c(1, clock.fn());
+    c.exchange(request("WBC", '5', "10000"));
+    c.exchange(request("WBS", '0', "00001"));
+    clock.now += 10000 * 200;
+    // 2 kB of requests asking for 11 MB of replies, then a write.
+    std::string flood;
+    for (int i = 0; i < 100; ++i)
+        flood += request("RLA", '3', "0000110000");
+    flood += request("WMM", '1', "00001");
+    std::string out;
+    c.receive(reinterpret_cast<const uint8_t *>(flood.data()), flood.size(), out);
+    EXPECT_LE(out.size(), Controller::kMaxReplyBacklog);
+    EXPECT_EQ(out.substr(out.size() - 10), normalReply("WMM", "")) << "whole replies only";
+    EXPECT_EQ(c.exchange(request("RMM", '1')), normalReply("RMM", "00001")) << "the requests were carried out";
+}
+
 TEST(SimProtocol, InjectedFaultsShapeTheNextReplies) {
     Controller c;
     const std::string read = request("RSP", '5', "", true);
