@@ -3,10 +3,10 @@
 //
 //   zds4-sim [--link PATH] [--pace] [--seed N]
 //
-// prints the slave path on its first line of output, and runs until SIGINT or
-// SIGTERM. Point the library at it with ZDS4_PORTS=<printed path> (or the
-// link). --pace sends the replies no faster than the wire speed of 921600
-// baud, 8N1 (ten bits a byte).
+// prints the slave path on its first line of output, and runs until SIGINT,
+// SIGTERM or SIGHUP. Point the library at it with ZDS4_PORTS=<printed path>
+// (or the link). --pace sends the replies no faster than the wire speed of
+// 921600 baud, 8N1 (ten bits a byte).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -186,6 +186,7 @@ int main(int argc, char **argv) {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr); // its terminal closed
     signal(SIGPIPE, SIG_IGN);
 
     if (!options.link.empty() && !placeLink(options.link, slave.c_str()))

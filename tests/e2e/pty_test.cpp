@@ -117,6 +117,18 @@ TEST_F(OverPty, PlacesAndRemovesItsLink) {
     EXPECT_NE(lstat(link.c_str(), &st), 0) << "the link is gone";
 }
 
+TEST(OverPtyLink, EveryStopSignalRemovesTheLink) {
+    for (int signal : {SIGINT, SIGHUP}) {
+        const std::string link = ::testing::TempDir() + "zds4-sim-stop-" + std::to_string(getpid());
+        SimProcess sim({"--link", link});
+        ASSERT_TRUE(sim.running());
+        EXPECT_EQ(sim.stop(signal), 0) << "a clean exit on signal " << signal;
+        struct stat st {};
+        EXPECT_NE(lstat(link.c_str(), &st), 0) << "the link is gone after signal " << signal;
+        unlink(link.c_str());
+    }
+}
+
 TEST_F(OverPty, AControllerStoppedInTheMiddleOfACallGivesADriverStatus) {
     SimProcess sim({"--pace"});
     open(sim);
