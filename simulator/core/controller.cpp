@@ -14,6 +14,9 @@ namespace {
 constexpr ErrorCode kOk = static_cast<ErrorCode>(0);
 constexpr unsigned kTargets = 6; // target characters "0" to "5"
 constexpr size_t kMaxPending = 2u << 20; // larger than the longest limit-data write
+// An unfinished frame whose next byte is later than this was abandoned by its
+// writer; waiting on would take the next writer's requests for its rest.
+constexpr uint64_t kFrameGapMicros = 5000000;
 
 // Sampling cycles of the codes 0-9 of "WSP", in microseconds.
 constexpr uint64_t kCycleMicros[] = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
@@ -147,6 +150,7 @@ void Controller::reset() {
         set.clear();
     faults_.clear();
     pending_.clear();
+    lastByteMicros_ = 0;
 }
 
 void Controller::initialize(std::vector<int64_t> &bank, bool banked, int scopeMask) {
@@ -279,6 +283,10 @@ void Controller::copyOutput(char from, char to) {
 }
 
 uint32_t Controller::receive(const uint8_t *data, size_t size, std::string &out) {
+    const uint64_t now = clock_();
+    if (now > lastByteMicros_ + kFrameGapMicros)
+        pending_.clear();
+    lastByteMicros_ = now;
     pending_.append(reinterpret_cast<const char *>(data), size);
     uint32_t pace = 0;
     size_t start = 0;

@@ -64,8 +64,9 @@ public:
     explicit Controller(uint32_t seed = 1, MicroClock clock = steadyMicros);
 
     // Takes request bytes as they arrive and appends the reply of every
-    // complete frame to `out`. Returns the microseconds between reply bytes
-    // that an injected fault asks for (0: send at once).
+    // complete frame to `out`; the rest of a frame that waited more than 5 s
+    // for them is dropped. Returns the microseconds between reply bytes that
+    // an injected fault asks for (0: send at once).
     uint32_t receive(const uint8_t *data, size_t size, std::string &out);
     // One complete frame, CR included; faults apply.
     std::string exchange(std::string_view frame);
@@ -127,6 +128,7 @@ private:
     MicroClock clock_;
     std::deque<Fault> faults_;
     std::string pending_; // request bytes not yet forming a frame
+    uint64_t lastByteMicros_ = 0;
 
     std::array<std::vector<int64_t>, kBanks> banks_; // banked settings per target
     std::vector<int64_t> global_;                    // system settings per target

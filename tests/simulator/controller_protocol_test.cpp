@@ -162,6 +162,23 @@ TEST(SimProtocol, TakesFramesSplitAnyhowAndSeveralAtOnce) {
     EXPECT_EQ(out, normalReply("WHZ", "", true) + normalReply("RHZ", texts));
 }
 
+TEST(SimProtocol, AnUnfinishedFrameIsForgottenWhenItsNextByteIsLate) {
+    ManualClock clock;
+    Controller c(1, clock.fn());
+    const std::string frame = request("WHZ", '0', "0000100002" + std::string(22, '7'));
+    auto feed = [&](std::string_view bytes) {
+        std::string out;
+        c.receive(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), out);
+        return out;
+    };
+    EXPECT_EQ(feed(std::string_view(frame).substr(0, 20)), "") << "its writer went away";
+    clock.now += 6000000;
+    EXPECT_EQ(feed(request("RSP", '5')), normalReply("RSP", "00003")) << "the next request is not taken for its texts";
+    EXPECT_EQ(feed(std::string_view(frame).substr(0, 20)), "");
+    clock.now += 4000000;
+    EXPECT_EQ(feed(std::string_view(frame).substr(20)), normalReply("WHZ", "")) << "a pause within the limit";
+}
+
 TEST(SimProtocol, RepliesNobodyReadsStopGrowingAtTheBacklogLimit) {
     ManualClock clock;
     Controller c(1, clock.fn());
