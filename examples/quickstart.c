@@ -1,6 +1,6 @@
 /*
- * quickstart: find the first controller, read and write a few settings, run
- * one buffering cycle and print the buffered points.
+ * quickstart: list the controllers and open the first, read and write a few
+ * settings, run one buffering cycle and print the buffered points.
  *
  * Try it without hardware on a simulated controller:
  *     ZDS4_SIMULATOR=1 ./quickstart
@@ -109,13 +109,20 @@ int main(void) {
         fprintf(stderr, "no controller found (set ZDS4_SIMULATOR=1 to try a simulated one)\n");
         return 1;
     }
-    char serial[256];
-    if (!ok(ZDS4_GetSerialNumber(0, serial), "read serial number"))
-        return 1;
+    /* List them all, then open the first. */
+    char serial[256], first[256] = "";
+    printf("%u controller(s):\n", count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!ok(ZDS4_GetSerialNumber(i, serial), "read serial number"))
+            return 1;
+        printf("  %u: %s\n", i, serial);
+        if (i == 0)
+            snprintf(first, sizeof first, "%s", serial);
+    }
     ZDS4_HANDLE h = NULL;
-    if (!ok(ZDS4_Open(&h, serial), "open"))
+    if (!ok(ZDS4_Open(&h, first), "open"))
         return 1;
-    printf("opened %s (%u controller(s) found)\n", serial, count);
+    printf("opened %s\n", first);
     const int rc = run(h);
     ZDS4_Close(h);
     return rc;

@@ -3,10 +3,10 @@
 //
 //   zds4-sim [--link PATH] [--pace] [--seed N]
 //
-// prints the slave path on its first line of output, and runs until SIGINT or
-// SIGTERM. Point the library at it with ZDS4_PORTS=<printed path> (or the
-// link). --pace sends the replies no faster than the wire speed of 921600
-// baud, 8N1 (ten bits a byte).
+// prints the slave path on its first line of output, and runs until SIGINT,
+// SIGTERM or SIGHUP. Point the library at it with ZDS4_PORTS=<printed path>
+// (or the link). --pace sends the replies no faster than the wire speed of
+// 921600 baud, 8N1 (ten bits a byte).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -84,7 +84,7 @@ int serve(int master, const Options &o) {
     std::string out;   // reply bytes not yet written
     size_t sent = 0;
     Clock::time_point paceStart{};
-    size_t pacedFrom = 0;     // bytes already sent when paceStart was taken
+    size_t pacedSent = 0;     // bytes sent since paceStart
     double microsPerByte = 0; // 0: as fast as the terminal takes them
     uint8_t buffer[65536];
     while (!stopRequested) {
@@ -93,10 +93,10 @@ int serve(int master, const Options &o) {
         timespec timeout{0, 200000000};
         if (allowed && microsPerByte > 0) {
             const double elapsed = std::chrono::duration<double, std::micro>(Clock::now() - paceStart).count();
-            const size_t due = static_cast<size_t>(elapsed / microsPerByte) - (sent - pacedFrom);
-            allowed = std::min(allowed, elapsed / microsPerByte >= static_cast<double>(sent - pacedFrom) ? due : 0);
+            const size_t due = static_cast<size_t>(elapsed / microsPerByte) - pacedSent;
+            allowed = std::min(allowed, elapsed / microsPerByte >= static_cast<double>(pacedSent) ? due : 0);
             if (allowed == 0) {
-                const double wait = static_cast<double>(sent - pacedFrom + 1) * microsPerByte - elapsed;
+                const double wait = static_cast<double>(pacedSent + 1) * microsPerByte - elapsed;
                 timeout = {0, static_cast<long>(std::max(wait, 1.0) * 1000)};
             }
         }
@@ -111,15 +111,14 @@ int serve(int master, const Options &o) {
         if (p.revents & POLLIN) {
             const ssize_t n = read(master, buffer, sizeof buffer);
             if (n > 0) {
-                if (sent == out.size()) {
-                    out.clear();
-                    sent = 0;
-                }
-                const bool idle = sent == out.size();
+                // Only the bytes still to go count against the model's backlog limit.
+                out.erase(0, sent);
+                sent = 0;
+                const bool idle = out.empty();
                 const uint32_t faultPace = controller.receive(buffer, static_cast<size_t>(n), out);
                 if (idle) {
                     paceStart = Clock::now();
-                    pacedFrom = 0;
+                    pacedSent = 0;
                     microsPerByte = std::max(o.pace ? kWireMicrosPerByte : 0.0, static_cast<double>(faultPace));
                 }
                 if (microsPerByte == 0 && sent < out.size()) {
@@ -138,6 +137,7 @@ int serve(int master, const Options &o) {
             const ssize_t n = write(master, out.data() + sent, allowed);
             if (n > 0) {
                 sent += static_cast<size_t>(n);
+                pacedSent += static_cast<size_t>(n);
             } else if (n < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) {
                 std::perror("zds4-sim: write");
                 return 1;
@@ -186,6 +186,7 @@ int main(int argc, char **argv) {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr); // its terminal closed
     signal(SIGPIPE, SIG_IGN);
 
     if (!options.link.empty() && !placeLink(options.link, slave.c_str()))

@@ -89,6 +89,18 @@ public:
             head_ = 0;
             paceFrom_ = 0;
             pace_ = 0;
+        } else if (head_ > 0) {
+            // Only the bytes not read yet count against the model's backlog
+            // limit; a slow reply keeps its timing.
+            if (head_ > paceFrom_) {
+                paceStart_ += std::chrono::microseconds(static_cast<int64_t>(pace_) *
+                                                        static_cast<int64_t>(head_ - paceFrom_));
+                paceFrom_ = 0;
+            } else {
+                paceFrom_ -= head_;
+            }
+            rx_.erase(0, head_);
+            head_ = 0;
         }
         const size_t before = rx_.size();
         uint32_t pace;

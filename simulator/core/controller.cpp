@@ -14,6 +14,9 @@ namespace {
 constexpr ErrorCode kOk = static_cast<ErrorCode>(0);
 constexpr unsigned kTargets = 6; // target characters "0" to "5"
 constexpr size_t kMaxPending = 2u << 20; // larger than the longest limit-data write
+// An unfinished frame whose next byte is later than this was abandoned by its
+// writer; waiting on would take the next writer's requests for its rest.
+constexpr uint64_t kFrameGapMicros = 5000000;
 
 // Sampling cycles of the codes 0-9 of "WSP", in microseconds.
 constexpr uint64_t kCycleMicros[] = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
@@ -147,6 +150,7 @@ void Controller::reset() {
         set.clear();
     faults_.clear();
     pending_.clear();
+    lastByteMicros_ = 0;
 }
 
 void Controller::initialize(std::vector<int64_t> &bank, bool banked, int scopeMask) {
@@ -177,10 +181,10 @@ uint64_t Controller::periodMicros() const {
 
 uint64_t Controller::currentSample() const { return clock_() / periodMicros(); }
 
-int64_t Controller::measurementAt(unsigned output, uint64_t sample) const {
+int64_t Controller::measurementAt(unsigned output, uint64_t sample, uint64_t period) const {
     // A slow wave per output with a little seeded noise: OUT1 2 +- 5 over 4 s,
     // OUT2 -1 +- 3 over 6 s; the noise is +-0.0005.
-    const double t = static_cast<double>(sample * periodMicros()) * 1e-6;
+    const double t = static_cast<double>(sample * period) * 1e-6;
     const double wave = output == 0 ? 2.0 + 5.0 * std::sin(2 * std::numbers::pi * t / 4.0)
                                     : -1.0 + 3.0 * std::sin(2 * std::numbers::pi * t / 6.0 + 1.0);
     const uint64_t h = mix((static_cast<uint64_t>(seed_) << 33) ^ (static_cast<uint64_t>(output) << 32) ^ sample);
@@ -190,7 +194,7 @@ int64_t Controller::measurementAt(unsigned output, uint64_t sample) const {
 
 int64_t Controller::currentMeasurement(unsigned output) const {
     const char target = static_cast<char>('3' + output);
-    const int64_t raw = measurementAt(output, currentSample());
+    const int64_t raw = measurementAt(output, currentSample(), periodMicros());
     const double span = static_cast<double>(value(*keyRows().span, target)) * 1e-6;
     const int64_t v = std::llround(static_cast<double>(raw) * span) + value(*keyRows().offset, target);
     return std::clamp<int64_t>(v, -999999999, 999999999);
@@ -225,7 +229,8 @@ void Controller::advanceBuffering() {
         const uint64_t sample = b.startSample + (k + 1) * b.step;
         for (unsigned o = 0; o < 2; ++o) {
             const double span = static_cast<double>(b.outputs[o].span) * 1e-6;
-            const int64_t v = std::llround(static_cast<double>(measurementAt(o, sample)) * span) + b.outputs[o].offset;
+            const int64_t raw = measurementAt(o, sample, b.periodMicros);
+            const int64_t v = std::llround(static_cast<double>(raw) * span) + b.outputs[o].offset;
             b.points[o].push_back(static_cast<int32_t>(std::clamp<int64_t>(v, -999999999, 999999999)));
         }
     }
@@ -278,6 +283,10 @@ void Controller::copyOutput(char from, char to) {
 }
 
 uint32_t Controller::receive(const uint8_t *data, size_t size, std::string &out) {
+    const uint64_t now = clock_();
+    if (now > lastByteMicros_ + kFrameGapMicros)
+        pending_.clear();
+    lastByteMicros_ = now;
     pending_.append(reinterpret_cast<const char *>(data), size);
     uint32_t pace = 0;
     size_t start = 0;
@@ -321,6 +330,8 @@ uint32_t Controller::receive(const uint8_t *data, size_t size, std::string &out)
             else if (fault->replies > 1)
                 --fault->replies;
         }
+        if (out.size() > kMaxReplyBacklog)
+            out.resize(replyAt);
         start += length;
     }
     pending_.erase(0, start);

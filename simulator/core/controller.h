@@ -57,12 +57,16 @@ class Controller {
 public:
     static constexpr unsigned kBanks = 16;
     static constexpr unsigned kMaxStoredPoints = 96000;
+    // Reply bytes `receive` lets wait in `out` (several of the longest
+    // replies); a reply that finds it full is lost, its request carried out.
+    static constexpr size_t kMaxReplyBacklog = 4u << 20;
 
     explicit Controller(uint32_t seed = 1, MicroClock clock = steadyMicros);
 
     // Takes request bytes as they arrive and appends the reply of every
-    // complete frame to `out`. Returns the microseconds between reply bytes
-    // that an injected fault asks for (0: send at once).
+    // complete frame to `out`; the rest of a frame that waited more than 5 s
+    // for them is dropped. Returns the microseconds between reply bytes that
+    // an injected fault asks for (0: send at once).
     uint32_t receive(const uint8_t *data, size_t size, std::string &out);
     // One complete frame, CR included; faults apply.
     std::string exchange(std::string_view frame);
@@ -78,8 +82,9 @@ public:
     int64_t value(const Setting &s, char target) const;
     // Stored buffered points of an output, in millionths.
     const std::vector<int32_t> &storedPoints(unsigned output);
-    // The measurement value of an output at the given sample, in millionths.
-    int64_t measurementAt(unsigned output, uint64_t sample) const;
+    // The measurement value of an output at the given sample of a sampling
+    // cycle of periodMicros, in millionths.
+    int64_t measurementAt(unsigned output, uint64_t sample, uint64_t periodMicros) const;
 
 private:
     struct OutputSnapshot {
@@ -123,6 +128,7 @@ private:
     MicroClock clock_;
     std::deque<Fault> faults_;
     std::string pending_; // request bytes not yet forming a frame
+    uint64_t lastByteMicros_ = 0;
 
     std::array<std::vector<int64_t>, kBanks> banks_; // banked settings per target
     std::vector<int64_t> global_;                    // system settings per target

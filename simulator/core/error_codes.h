@@ -9,12 +9,13 @@ namespace zds4::sim {
 
 enum class ErrorCode : uint8_t {
     // The frame itself: header not "%EE#", shorter than 11 bytes, no CR where
-    // one belongs, a mnemonic that is not three capital letters, or a BCC field
-    // that is neither "**" nor two upper-case hexadecimal digits.
+    // one belongs, or a BCC field that is neither "**" nor two upper-case
+    // hexadecimal digits.
     MalformedFrame = 0x01,
     // The BCC field does not match the exclusive OR of the bytes before it.
     BccMismatch = 0x02,
-    // No command of the controller has this mnemonic.
+    // No command of the controller has this mnemonic (lower-case letters and
+    // other characters included).
     UnknownCommand = 0x03,
     // The command exists but not for this target character.
     WrongTarget = 0x04,

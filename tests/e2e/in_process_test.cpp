@@ -197,6 +197,50 @@ TEST_F(EndToEnd, BufferingCycleServesThreeFormsThatAgreePointForPoint) {
     EXPECT_EQ(std::string(upper.data(), 11), "-999.999999");
 }
 
+TEST_F(EndToEnd, EachLimitDataSetKeepsItsOwnTextsAndJudgeCount) {
+    uint32_t v = 4;
+    ASSERT_EQ(ZDS4_BufferStoreNum(h, ZDS4_WRITE, &v, false), 0u);
+    v = 1;
+    ASSERT_EQ(ZDS4_ExecBuffering(h, ZDS4_WRITE, &v, false), 0u);
+    advanceMs(1000);
+    std::vector<char> points(11 * 4);
+    BufferDataRequest n{1, 4, 0, points.data()};
+    ASSERT_EQ(ZDS4_GetBufferDataNormal(h, 1, &n, false), 0u);
+
+    struct Set {
+        uint32_t (*data)(ZDS4_HANDLE, uint32_t, LimitDataRequest *, bool);
+        uint32_t (*count)(ZDS4_HANDLE, uint32_t, uint32_t *, bool);
+        int beyond; // a millionth past the point, upwards for the upper limits
+    };
+    const Set sets[] = {{ZDS4_BufferUpperLimit1Data, ZDS4_GetUpperLimit1JudgeCount, -1},
+                        {ZDS4_BufferUpperLimit2Data, ZDS4_GetUpperLimit2JudgeCount, -1},
+                        {ZDS4_BufferLowerLimit1Data, ZDS4_GetLowerLimit1JudgeCount, 1},
+                        {ZDS4_BufferLowerLimit2Data, ZDS4_GetLowerLimit2JudgeCount, 1}};
+    // Set k lies beyond the first k + 1 points of OUT2 and on the others.
+    std::vector<std::string> written;
+    for (size_t k = 0; k < 4; ++k) {
+        std::string texts;
+        for (size_t p = 0; p < 4; ++p) {
+            const double point = std::strtod(std::string(&points[11 * p], 11).c_str(), nullptr);
+            char text[16];
+            std::snprintf(text, sizeof text, "%+011.6f", point + (p <= k ? sets[k].beyond * 1e-6 : 0));
+            texts.append(text, 11);
+        }
+        LimitDataRequest w{1, 4, texts.data()};
+        ASSERT_EQ(sets[k].data(h, ZDS4_WRITE, &w, k % 2 == 0), 0u) << k;
+        written.push_back(texts);
+    }
+    for (size_t k = 0; k < 4; ++k) {
+        std::vector<char> back(11 * 4);
+        LimitDataRequest r{1, 4, back.data()};
+        ASSERT_EQ(sets[k].data(h, ZDS4_READ, &r, k % 2 != 0), 0u) << k;
+        EXPECT_EQ(std::string(back.data(), back.size()), written[k]) << k;
+        uint32_t count = 99;
+        ASSERT_EQ(sets[k].count(h, 1, &count, true), 0u) << k;
+        EXPECT_EQ(count, k + 1) << k;
+    }
+}
+
 TEST_F(EndToEnd, FaultCasesReturnTheirResultCodes) {
     uint32_t v = 0;
     ASSERT_EQ(setReadTimeout(h, 50), 0u);

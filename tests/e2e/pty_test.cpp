@@ -1,5 +1,9 @@
 // The library's serial transport against zds4-sim on a pseudo-terminal.
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -113,6 +117,18 @@ TEST_F(OverPty, PlacesAndRemovesItsLink) {
     EXPECT_NE(lstat(link.c_str(), &st), 0) << "the link is gone";
 }
 
+TEST(OverPtyLink, EveryStopSignalRemovesTheLink) {
+    for (int signal : {SIGINT, SIGHUP}) {
+        const std::string link = ::testing::TempDir() + "zds4-sim-stop-" + std::to_string(getpid());
+        SimProcess sim({"--link", link});
+        ASSERT_TRUE(sim.running());
+        EXPECT_EQ(sim.stop(signal), 0) << "a clean exit on signal " << signal;
+        struct stat st {};
+        EXPECT_NE(lstat(link.c_str(), &st), 0) << "the link is gone after signal " << signal;
+        unlink(link.c_str());
+    }
+}
+
 TEST_F(OverPty, AControllerStoppedInTheMiddleOfACallGivesADriverStatus) {
     SimProcess sim({"--pace"});
     open(sim);
@@ -130,6 +146,39 @@ TEST_F(OverPty, AControllerStoppedInTheMiddleOfACallGivesADriverStatus) {
     EXPECT_EQ(code, 0) << "a driver status, not a controller error";
     uint32_t v = 0;
     EXPECT_NE(ZDS4_CmnSamplingCycle(h, ZDS4_READ, &v, true), 0u) << "later calls fail too, without a crash";
+}
+
+// A client of its own that sends its next requests before it has read all
+// replies to the earlier ones: what was already sent does not count against
+// the replies still to go.
+TEST(OverPtyRaw, AClientThatReadsBehindStillGetsEveryReply) {
+    SimProcess sim;
+    ASSERT_TRUE(sim.running());
+    const int fd = ::open(sim.path().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios tio{};
+    ASSERT_EQ(tcgetattr(fd, &tio), 0);
+    cfmakeraw(&tio);
+    tcsetattr(fd, TCSANOW, &tio);
+    const std::string three = std::string("%EE#RHZ00000196000**\r") + "%EE#RHZ00000196000**\r" + "%EE#RHZ00000196000**\r";
+    const size_t reply = 11 * 96000 + 10;
+    std::vector<char> buffer(1 << 16);
+    auto take = [&](size_t bytes) {
+        size_t got = 0;
+        pollfd p{fd, POLLIN, 0};
+        while (got < bytes && poll(&p, 1, 2000) == 1) {
+            const ssize_t n = read(fd, buffer.data(), std::min(buffer.size(), bytes - got));
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        return got;
+    };
+    ASSERT_EQ(write(fd, three.data(), three.size()), static_cast<ssize_t>(three.size()));
+    ASSERT_EQ(take(3 * reply - 200000), 3 * reply - 200000);
+    ASSERT_EQ(write(fd, three.data(), three.size()), static_cast<ssize_t>(three.size()));
+    EXPECT_EQ(take(200000 + 3 * reply), 200000 + 3 * reply);
+    ::close(fd);
 }
 
 } // namespace

@@ -162,6 +162,41 @@ TEST(SimProtocol, TakesFramesSplitAnyhowAndSeveralAtOnce) {
     EXPECT_EQ(out, normalReply("WHZ", "", true) + normalReply("RHZ", texts));
 }
 
+TEST(SimProtocol, AnUnfinishedFrameIsForgottenWhenItsNextByteIsLate) {
+    ManualClock clock;
+    Controller c(1, clock.fn());
+    const std::string frame = request("WHZ", '0', "0000100002" + std::string(22, '7'));
+    auto feed = [&](std::string_view bytes) {
+        std::string out;
+        c.receive(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), out);
+        return out;
+    };
+    EXPECT_EQ(feed(std::string_view(frame).substr(0, 20)), "") << "its writer went away";
+    clock.now += 6000000;
+    EXPECT_EQ(feed(request("RSP", '5')), normalReply("RSP", "00003")) << "the next request is not taken for its texts";
+    EXPECT_EQ(feed(std::string_view(frame).substr(0, 20)), "");
+    clock.now += 4000000;
+    EXPECT_EQ(feed(std::string_view(frame).substr(20)), normalReply("WHZ", "")) << "a pause within the limit";
+}
+
+TEST(SimProtocol, RepliesNobodyReadsStopGrowingAtTheBacklogLimit) {
+    ManualClock clock;
+    Controller c(1, clock.fn());
+    c.exchange(request("WBC", '5', "10000"));
+    c.exchange(request("WBS", '0', "00001"));
+    clock.now += 10000 * 200;
+    // 2 kB of requests asking for 11 MB of replies, then a write.
+    std::string flood;
+    for (int i = 0; i < 100; ++i)
+        flood += request("RLA", '3', "0000110000");
+    flood += request("WMM", '1', "00001");
+    std::string out;
+    c.receive(reinterpret_cast<const uint8_t *>(flood.data()), flood.size(), out);
+    EXPECT_LE(out.size(), Controller::kMaxReplyBacklog);
+    EXPECT_EQ(out.substr(out.size() - 10), normalReply("WMM", "")) << "whole replies only";
+    EXPECT_EQ(c.exchange(request("RMM", '1')), normalReply("RMM", "00001")) << "the requests were carried out";
+}
+
 TEST(SimProtocol, InjectedFaultsShapeTheNextReplies) {
     Controller c;
     const std::string read = request("RSP", '5', "", true);

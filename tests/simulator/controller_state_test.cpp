@@ -145,6 +145,22 @@ TEST(SimBuffering, TheConsoleProcedureTakesAboutTwoSeconds) {
     EXPECT_EQ(read(c, "RTS", '3'), "00003");
 }
 
+TEST(SimBuffering, StoredPointsDoNotDependOnSettingsChangedAfterTheyWereTaken) {
+    // Two runs alike; one reads its points at once, the other only after
+    // another bank with another sampling cycle came into effect.
+    BufferingRun early, late;
+    for (BufferingRun *run : {&early, &late}) {
+        write(run->c, "WBC", '5', "00050");
+        write(run->c, "WBS", '0', "00001");
+        run->clock.now += 50 * 200;
+    }
+    const std::string range = request("RLA", '3', "0000100050");
+    const std::string points = early.c.exchange(range);
+    write(late.c, "WMC", '0', "00003");
+    write(late.c, "WSP", '5', "00000");
+    EXPECT_EQ(late.c.exchange(range), points);
+}
+
 TEST(SimBuffering, SelfStopEndsTheOperationWhenFull) {
     BufferingRun run;
     write(run.c, "WSS", '0', "00001");

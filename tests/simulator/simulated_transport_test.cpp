@@ -76,6 +76,23 @@ TEST(SimulatedTransport, SlowRepliesArriveByteByByte) {
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(25));
 }
 
+TEST(SimulatedTransport, BytesAlreadyReadDoNotCountAgainstTheRepliesStillWaiting) {
+    Port port;
+    ASSERT_EQ(port.device->setTimeouts(20, 20), FT_OK);
+    const std::string request = "%EE#RHZ00000196000**\r";
+    const size_t reply = 11 * 96000 + 10;
+    auto drain = [&](size_t bytes) {
+        size_t got = 0;
+        for (std::string piece; got < bytes && !(piece = port.take(static_cast<uint32_t>(bytes - got))).empty();)
+            got += piece.size();
+        return got;
+    };
+    port.send(request + request + request);
+    ASSERT_EQ(drain(3 * reply - 200000), 3 * reply - 200000);
+    port.send(request + request + request);
+    EXPECT_EQ(drain(200000 + 3 * reply), 200000 + 3 * reply);
+}
+
 TEST(SimulatedTransport, ADeviceOpensOnceAtATime) {
     Port port;
     std::unique_ptr<Device> second;
