@@ -1,6 +1,6 @@
 #include "version_info_dlg.h"
 
-#include "framework/dialog_units.h"
+#include "dialog_units.h"
 #include "res/resource.h"
 #include "res/resources.h"
 

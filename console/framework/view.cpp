@@ -1,6 +1,6 @@
 #include "framework/view.h"
 
-#include "framework/dialog_units.h"
+#include "dialog_units.h"
 #include "framework/document.h"
 #include "framework/find_replace_dlg.h"
 #include "framework/mdi_frame.h"

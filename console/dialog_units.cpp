@@ -1,4 +1,4 @@
-#include "framework/dialog_units.h"
+#include "dialog_units.h"
 
 #include <QFontMetrics>
 
