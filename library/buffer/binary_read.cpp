@@ -14,6 +14,7 @@ namespace {
 
 uint32_t readBinary(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
                     char *data, bool bcc) {
+    driver::ExchangeLock exchange(handle);
     if (const uint32_t sent = requestRange(row, handle, target, top, end, data, bcc, kSendFaiiled))
         return sent;
 

@@ -38,6 +38,7 @@ uint32_t sendLimitRequest(driver::FT_HANDLE handle, const char *mnemonic, char t
 
 uint32_t transferLimitData(const LimitDataRow &row, driver::FT_HANDLE handle, char target, uint32_t io, uint32_t top,
                            uint32_t end, char *data, bool bcc) {
+    driver::ExchangeLock exchange(handle);
     driver::FT_Purge(handle, driver::FT_PURGE_RX | driver::FT_PURGE_TX);
     if (io > 1 || !rangeAllowed(top, end, row.lowestPoint, row.highestPoint, data))
         return invalidParameter();
@@ -48,7 +49,7 @@ uint32_t transferLimitData(const LimitDataRow &row, driver::FT_HANDLE handle, ch
         return sent;
 
     ReplyBuffer reply;
-    if (const uint32_t received = readUntilCR(handle, reply)) {
+    if (const uint32_t received = readUntilCR(handle, reply, longestReply(write ? 0 : textLength))) {
         ZDS4_TRACE_TAGGED("%s(), <ERROR : Receive failed>\n");
         return received;
     }

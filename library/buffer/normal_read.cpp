@@ -34,13 +34,14 @@ void traceValues(const char *values, uint32_t n) {
 
 uint32_t readNormal(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
                     char *data, bool bcc) {
+    driver::ExchangeLock exchange(handle);
     if (const uint32_t sent = requestRange(row, handle, target, top, end, data, bcc, kSendFaiiled))
         return sent;
     const uint32_t n = pointCount(top, end);
 
     ReplyBuffer reply;
     const uint32_t dataLength = n * kText;
-    if (const uint32_t received = readUntilCR(handle, reply)) {
+    if (const uint32_t received = readUntilCR(handle, reply, longestReply(dataLength))) {
         ZDS4_TRACE_TAGGED("%s(), <ERROR : Receive failed>\n");
         return received;
     }

@@ -13,13 +13,15 @@
 namespace zds4::buffer {
 namespace {
 
-// Reads one byte per driver call until a CR has been stored or maximum bytes
-// have arrived; a reply longer than any valid one is cut there.
+// Reads until a CR has been stored or maximum bytes have arrived, taking what
+// has arrived in one driver call; a reply longer than any valid one is cut there.
 uint32_t readRapidReply(driver::FT_HANDLE handle, ReplyBuffer &reply, uint32_t maximum) {
     reply.length = 0;
+    const auto deadline = replyDeadline(handle, maximum);
     while (reply.length < maximum) {
         uint32_t got = 0;
-        const driver::FT_STATUS status = driver::FT_Read(handle, reply.data + reply.length, 1, &got);
+        const driver::FT_STATUS status = driver::readAvailable(handle, reply.data + reply.length, maximum - reply.length,
+                                                               static_cast<uint8_t>(frame::kCR), deadline, &got);
         if (status != driver::FT_OK) {
             ZDS4_TRACE_TAGGED("%s(), <ERROR : Receive failed>\n");
             return status;
@@ -28,7 +30,8 @@ uint32_t readRapidReply(driver::FT_HANDLE handle, ReplyBuffer &reply, uint32_t m
             ZDS4_TRACE_TAGGED("%s(), <ERROR : Receive timeout>\n");
             return 6;
         }
-        if (reply.data[reply.length++] == static_cast<uint8_t>(frame::kCR))
+        reply.length += got;
+        if (reply.data[reply.length - 1] == static_cast<uint8_t>(frame::kCR))
             break;
     }
     reply.data[reply.length] = '\0';
@@ -37,6 +40,7 @@ uint32_t readRapidReply(driver::FT_HANDLE handle, ReplyBuffer &reply, uint32_t m
 
 uint32_t readRapid(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
                    uint32_t *dataSize, char *data, int32_t diffSel, bool bcc) {
+    driver::ExchangeLock exchange(handle);
     if (const uint32_t sent = requestRange(row, handle, target, top, end, data, bcc, kSendFailed))
         return sent;
     const uint32_t n = pointCount(top, end);

@@ -36,6 +36,7 @@ bool checkRecord(int32_t row, char *record) {
 } // namespace
 
 uint32_t dualOutputRead(int32_t row, driver::FT_HANDLE handle, char target, char *record, bool bcc) {
+    driver::ExchangeLock exchange(handle);
     driver::FT_Purge(handle, driver::FT_PURGE_RX | driver::FT_PURGE_TX);
     const DualOutputSetting &setting = kDualOutputSettings[static_cast<size_t>(row)];
     if (setting.read == nullptr || record == nullptr) {

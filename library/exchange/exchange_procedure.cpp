@@ -25,7 +25,7 @@ uint32_t transact(driver::FT_HANDLE handle, const char *mnemonic, char target, s
         return 6;
     }
 
-    if (const uint32_t r = readUntilCR(handle, reply); r != 0) {
+    if (const uint32_t r = readUntilCR(handle, reply, longestReply(replyDataLength)); r != 0) {
         ZDS4_TRACE_TAGGED("%s(), <ERROR : Receive failed>\n");
         return r;
     }

@@ -23,6 +23,8 @@ namespace zds4::exchange {
 template <class Format>
 uint32_t settingExchange(const typename Format::Row &row, driver::FT_HANDLE handle, char target, uint32_t ioSelector,
                          typename Format::Value *value, bool bcc) {
+    // Other threads on this handle wait until the reply is in.
+    driver::ExchangeLock exchange(handle);
     // A late reply from an earlier exchange must not be taken for this one's.
     driver::FT_Purge(handle, driver::FT_PURGE_RX | driver::FT_PURGE_TX);
     if (ioSelector > 1) {
