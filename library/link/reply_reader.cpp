@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "link/frame_codec.h"
 #include "link/trace.h"
+#include "protocol/frame_codec.h"
 
 namespace zds4 {
 namespace {
