@@ -76,7 +76,8 @@ FT_STATUS ScriptedDevice::write(const uint8_t *data, uint32_t size, uint32_t *wr
     if (!replies_.empty()) {
         pending_.erase(0, readAt_);
         readAt_ = 0;
-        pending_ += replies_.front();
+        pending_ += replies_.front().bytes;
+        endless_ = replies_.front().endless;
         replies_.pop_front();
     }
     pacedFrom_ = Clock::now();
@@ -84,8 +85,7 @@ FT_STATUS ScriptedDevice::write(const uint8_t *data, uint32_t size, uint32_t *wr
 }
 
 void ScriptedDevice::respondEndless(std::string_view prefix, char filler) {
-    respond(prefix);
-    endless_ = true;
+    replies_.push_back({std::string(prefix), true});
     filler_ = filler;
 }
 

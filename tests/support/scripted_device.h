@@ -26,7 +26,7 @@ public:
 
     // Queued replies: each write releases the next one into the receive queue,
     // so that the purge at the start of an exchange does not drop it.
-    void respond(std::string_view bytes) { replies_.emplace_back(bytes); }
+    void respond(std::string_view bytes) { replies_.push_back({std::string(bytes), false}); }
     // Bytes already waiting in the receive queue (a purge drops them).
     void preload(std::string_view bytes) { pending_ += bytes; }
 
@@ -101,7 +101,11 @@ private:
 
     std::vector<Call> calls_;
     std::vector<std::string> frames_;
-    std::deque<std::string> replies_;
+    struct Reply {
+        std::string bytes;
+        bool endless; // filler bytes follow without end
+    };
+    std::deque<Reply> replies_;
     std::string pending_;
     size_t readAt_ = 0;
     std::map<std::string, std::map<int, driver::FT_STATUS>> failures_;
