@@ -3,6 +3,22 @@
  *
  * Every function returns a result code (ZDS4_RESULT_*, or a driver status
  * passed through unchanged) and records it as the library's last error.
+ *
+ * Threads. Any function may be called from any thread. Calls on different
+ * handles run side by side. Calls on the same handle may overlap too: each
+ * exchange with the controller (purge, request, reply) runs whole while the
+ * others on that handle wait their turn, so no call takes another's reply.
+ * ZDS4_Close does not wait its turn: a call blocked on the same handle in
+ * another thread is woken and ends with driver status 4 (I/O error) (on a
+ * simulated controller at once; a serial port's wait ends at its read
+ * time-out for now), and any later call on the closed handle gets 1 (invalid
+ * handle). Stale handles are refused
+ * safely, never mistaken for a later open of the same controller (until that
+ * slot has been opened some two million times more).
+ * The last-error pair that ZDS4_GetLastError reports, and the function name in
+ * the trace texts, are one per process, not per thread or per handle: when
+ * calls overlap, it holds whichever finished last. A caller that shares the
+ * library between threads uses the result codes the functions return.
  */
 #ifndef ZDS4_DLL_H
 #define ZDS4_DLL_H

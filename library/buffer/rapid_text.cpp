@@ -1,5 +1,6 @@
 #include "buffer/rapid_text.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -29,12 +30,16 @@ void writeDifference(char *out, char sign, const char *digits, std::size_t count
     }
 }
 
-void writeDigits(char *out, uint64_t value, int count) {
-    for (int i = count - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + value % 10);
-        value /= 10;
+constexpr auto kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
-}
+    return pairs;
+}();
+
+void writePair(char *out, uint32_t value) { std::memcpy(out, kPairs.data() + 2 * value, 2); }
 
 // |x| in millionths from its exact binary value, rounded to nearest with ties
 // to even, as printf rounds; for |x| below 2^40. Worked in 64-bit halves so
@@ -152,9 +157,15 @@ void formatRapidValue(double x, char *out) {
         return;
     }
     out[0] = std::signbit(x) ? '-' : '+';
-    writeDigits(out + 1, millionths / 1000000 % 10000, 4);
+    const auto whole = static_cast<uint32_t>(millionths / 1000000 % 10000);
+    const auto part = static_cast<uint32_t>(millionths % 1000000);
+    // Two digits at a time: this runs once per point of a full-range read.
+    writePair(out + 1, whole / 100);
+    writePair(out + 3, whole % 100);
     out[5] = '.';
-    writeDigits(out + 6, millionths % 1000000, 6);
+    writePair(out + 6, part / 10000);
+    writePair(out + 8, part / 100 % 100);
+    writePair(out + 10, part % 100);
 }
 
 void accumulateDifferences(char *texts, uint32_t n) {
