@@ -60,11 +60,12 @@ uint32_t readRapid(const BufferDataRow &row, driver::FT_HANDLE handle, char targ
         return refuseReply(reply.data, reply.length);
     char *const values = reinterpret_cast<char *>(texts.data);
     constexpr uint32_t kShortest = 7 + kMeasurementTextLength + 3;
-    if (reply.length < kShortest || !parseRapidData(reply.text() + 7, reply.length - 7, n, values) ||
+    // The texts are ours until every check has passed, so the sums of an
+    // absolute read can be formed while parsing, before the BCC field is checked.
+    if (reply.length < kShortest ||
+        !parseRapidData(reply.text() + 7, reply.length - 7, n, values, diffSel == 0) ||
         !frame::verifyBcc(reply.data, reply.length - 10, bcc))
         return invalidOperation();
-    if (diffSel == 0)
-        accumulateDifferences(values, n);
 
     std::memcpy(data, values, static_cast<std::size_t>(n) * kRapidTextLength);
     *dataSize = reply.length - 10;

@@ -101,13 +101,16 @@ bool millionthsOf(double magnitude, uint64_t &out) {
 
 } // namespace
 
-bool parseRapidData(const char *in, std::size_t length, uint32_t n, char *out) {
+bool parseRapidData(const char *in, std::size_t length, uint32_t n, char *out, bool absolute) {
     if (length < kMeasurementTextLength + 3 || !frame::isFixedPoint(in))
         return false;
     out[0] = in[0];
     out[1] = '0';
     std::memcpy(out + 2, in + 1, kMeasurementTextLength - 1);
 
+    // The running sum, as the value texts would give it when read back:
+    // adding as the points are parsed spares a second pass over the texts.
+    double sum = absolute ? rapidTextValue(out) : 0.0;
     const char *p = in + kMeasurementTextLength;
     const char *const stop = in + length - 3; // the BCC field and CR are not data
     uint32_t k = 1;
@@ -116,15 +119,25 @@ bool parseRapidData(const char *in, std::size_t length, uint32_t n, char *out) {
         if (!isSign(sign))
             return false;
         const char *const digits = ++p;
+        uint64_t millionths = 0;
         while (p < stop && isDigit(*p)) {
             if (static_cast<std::size_t>(p - digits) == kMaxDifferenceDigits)
                 return false;
+            millionths = millionths * 10 + static_cast<uint64_t>(*p - '0');
             ++p;
         }
         const auto count = static_cast<std::size_t>(p - digits);
         if (count == 0)
             return false;
-        writeDifference(out + k * kText, sign, digits, count);
+        char *const text = out + k * kText;
+        if (absolute) {
+            // The difference text's value: exact over exact, so correctly rounded.
+            const double difference = static_cast<double>(millionths) / 1e6;
+            sum += sign == '-' ? -difference : difference;
+            formatRapidValue(sum, text);
+        } else {
+            writeDifference(text, sign, digits, count);
+        }
         ++k;
     }
     // Characters left over would be an n-th difference or stray characters.
@@ -166,17 +179,6 @@ void formatRapidValue(double x, char *out) {
     writePair(out + 6, part / 10000);
     writePair(out + 8, part / 100 % 100);
     writePair(out + 10, part % 100);
-}
-
-void accumulateDifferences(char *texts, uint32_t n) {
-    if (n < 2)
-        return;
-    double sum = rapidTextValue(texts);
-    for (uint32_t k = 1; k < n; ++k) {
-        char *text = texts + static_cast<std::size_t>(k) * kText;
-        sum += rapidTextValue(text);
-        formatRapidValue(sum, text);
-    }
 }
 
 } // namespace zds4::buffer
