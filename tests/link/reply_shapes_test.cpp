@@ -106,8 +106,9 @@ TEST(ReplyShapes, EveryReaderEndsWithSixInBoundedTime) {
             EXPECT_EQ(result, 6u);
             // The longest reply of these requests is on the wire for about a millisecond.
             EXPECT_LT(ms, std::chrono::milliseconds(kReadMs) + 300ms);
-            if (shape.quick)
+            if (shape.quick) {
                 EXPECT_LT(ms, std::chrono::milliseconds(kReadMs)) << "no time-out needed to give up";
+            }
             if (shape.quick && reader.crTerminated) {
                 bool rxPurged = false;
                 for (const auto &c : link->calls())
