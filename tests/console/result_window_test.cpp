@@ -92,7 +92,9 @@ private Q_SLOTS:
         QVERIFY(!doc->IsModified());
         CTextView* view = ViewOf(doc);
         QVERIFY(view);
-        CMDIChildWnd* frame = view->GetParentFrame();
+        QCOMPARE(doc->GetFrames().size(), qsizetype(1));
+        CChildFrame* frame = doc->GetFrames().front();
+        QCOMPARE(frame->GetActiveView(), view);
         QCOMPARE(frame->windowTitle().replace(QStringLiteral("[*][*]"), QStringLiteral("[*]")), title);
         QVERIFY(frame->isVisible());
         // The Window menu lists the window under the same title, after the start-up window.
@@ -136,7 +138,7 @@ private Q_SLOTS:
     }
 
     void newCreationGivesAnEmptyResult() {
-        CDocument* doc = m_run.app->m_pResultTemplate->OpenDocumentFile(QString());
+        CDocument* doc = m_run.app->OpenNewDocument(m_run.app->m_pResultTemplate);
         auto* text = qobject_cast<CTextDoc*>(doc);
         QVERIFY(text);
         QCOMPARE(text->GetTitle(), QStringLiteral("Result1"));
@@ -166,7 +168,7 @@ private Q_SLOTS:
         m_run.Command(ID_EDIT_UNDO);
         QCOMPARE(ViewOf(doc)->GetWindowText(), QStringLiteral(" beta\r\ngamma\r\n"));
 
-        QVERIFY(ViewOf(doc)->OnCmdMsg(ID_EDIT_SELECT_ALL, nullptr));
+        edit->selectAll();
         m_run.Command(ID_EDIT_COPY);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(" beta\ngamma\n"));
     }
@@ -198,12 +200,12 @@ private Q_SLOTS:
             listing += QStringLiteral("%1\t+001.000000\r\n").arg(i);
         }
         CTextDoc* doc = OpenResultWindow(listing);
-        for (const auto& [view, file] : {std::pair<CView*, QString>{ViewOf(doc), textPdf},
-                                         {m_run.Children().front()->GetActiveView(), formPdf}}) {
+        for (const auto& [frame, file] : {std::pair<CChildFrame*, QString>{doc->GetFrames().front(), textPdf},
+                                          {m_run.Children().front(), formPdf}}) {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(file);
-            view->OnPrint(&printer);
+            frame->OnPrint(&printer);
         }
         QFile text(textPdf);
         QFile form(formPdf);
@@ -219,7 +221,7 @@ private Q_SLOTS:
     void closingAChangedListingAsks() {
         CTextDoc* doc = OpenResultWindow(kListing);
         QTest::keyClicks(ViewOf(doc)->GetEditCtrl(), QStringLiteral("x"));
-        CMDIChildWnd* frame = ViewOf(doc)->GetParentFrame();
+        CChildFrame* frame = doc->GetFrames().front();
         {
             MessageBoxAnswer cancel(QMessageBox::Cancel);
             QVERIFY(!frame->close());

@@ -1,4 +1,4 @@
-#include "framework/find_replace_dlg.h"
+#include "results/find_replace_dlg.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
