@@ -8,6 +8,7 @@
 #include "results/text_view.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
@@ -125,6 +126,79 @@ private Q_SLOTS:
         QCOMPARE(SavedBytes(doc, dir), (kListing + QStringLiteral("3\r\nend")).toUtf8());
         QVERIFY(!doc->IsModified());
         QCOMPARE(doc->m_strText, kListing);
+    }
+
+    // A listing saved and opened again, by File/Open or on the command line, is a Result
+    // window with its text, and saving it again writes the very same bytes.
+    void savedListingReopensAsItsText() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("listing.txt"));
+        CTextDoc* saved = OpenResultWindow(kListing);
+        QVERIFY(saved->DoSave(path));
+        saved->OnCloseDocument();
+        FlushDeletes();
+
+        auto* doc = qobject_cast<CTextDoc*>(m_run.app->OpenDocumentFile(path));
+        QVERIFY(doc);
+        QCOMPARE(doc->GetTitle(), QStringLiteral("Result of ZDS4_GetBufferDataNormal"));
+        QCOMPARE(doc->GetPathName(), QFileInfo(path).absoluteFilePath());
+        QCOMPARE(ViewOf(doc)->GetWindowText(), kListing);
+        QCOMPARE(m_run.Frame()->CurrentMenuResource(), unsigned(IDR_RESULT_TYPE));
+        QVERIFY(!doc->IsModified());
+        QFile::remove(path);
+        m_run.Command(ID_FILE_SAVE);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), kListing.toUtf8());
+        QCOMPARE(doc->GetTitle(), QStringLiteral("Result of ZDS4_GetBufferDataNormal"));
+
+        ConsoleRun fromCommandLine;
+        QVERIFY(fromCommandLine.Start({path}));
+        QCOMPARE(fromCommandLine.Children().size(), size_t(1));
+        auto* started = qobject_cast<CTextDoc*>(fromCommandLine.Children().front()->GetActiveDocument());
+        QVERIFY(started);
+        QCOMPARE(ViewOf(started)->GetWindowText(), kListing);
+        QVERIFY(fromCommandLine.Children().front()->isMaximized());
+    }
+
+    // Bytes that are not UTF-8 go back as they came.
+    void otherBytesSurviveOpenAndSave() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("latin1.txt"));
+        const QByteArray bytes("Me\xdfwert \xb5m\r\n\xff\xfe\r\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        auto* doc = qobject_cast<CTextDoc*>(m_run.app->OpenDocumentFile(path));
+        QVERIFY(doc);
+        QCOMPARE(doc->GetTitle(), QStringLiteral("Me\u00dfwert \u00b5m"));
+        QCOMPARE(SavedBytes(doc, dir), bytes);
+    }
+
+    // Other parts of the console add their entries to the context menu through one signal.
+    void contextMenuCanBeExtended() {
+        CTextDoc* doc = OpenResultWindow(kListing);
+        CTextView* view = ViewOf(doc);
+        QStringList shown;
+        connect(view, &CTextView::contextMenuAboutToShow, this, [&shown](QMenu* menu) {
+            menu->addAction(QStringLiteral("Plot"));
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    shown << action->text().section(u'\t', 0, 0);
+                }
+            }
+        });
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popup->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), view->viewport()->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(view->viewport(), &event);
+        QVERIFY2(shown.size() > 3, qPrintable(shown.join(u'|')));
+        QCOMPARE(shown.mid(shown.size() - 3), (QStringList{"Find (&F)...", "Replace (&R)...", "Plot"}));
     }
 
     void windowsAreIndependentCopies() {

@@ -490,6 +490,74 @@ private Q_SLOTS:
         QCOMPARE(run.Children().front()->windowTitle(), QStringLiteral("Controller1"));
     }
 
+    // Every window keeps a usable size: Qt's own cascade shrinks a form's window to a title bar.
+    void cascadeKeepsWindowsUsable() {
+        ConsoleRun run;
+        QVERIFY(run.Start());
+        run.Children().front()->showNormal();
+        for (int i = 0; i < 5; ++i) {
+            run.Command(ID_WINDOW_NEW);
+        }
+        run.Children()[2]->showMinimized();
+        CChildFrame* active = run.Frame()->MDIGetActive();
+        run.Command(ID_WINDOW_CASCADE);
+        const QRect client = run.Frame()->MDIClient()->viewport()->rect();
+        QList<QPoint> corners;
+        for (CChildFrame* child : run.Children()) {
+            if (child->isMinimized()) {
+                continue;
+            }
+            const QRect window = child->geometry();
+            QVERIFY2(window.width() >= client.width() / 2 && window.height() >= client.height() / 2,
+                     qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                    .arg(window.width()).arg(window.height()).arg(client.width()).arg(client.height())));
+            QVERIFY(client.contains(window));
+            QVERIFY(!corners.contains(window.topLeft()));
+            corners << window.topLeft();
+        }
+        QCOMPARE(corners.size(), qsizetype(5));
+        QVERIFY(run.Children()[2]->isMinimized());
+        QCOMPARE(run.Frame()->MDIGetActive(), active);
+    }
+
+    // Windows, views, documents and actions all belong to something that deletes them.
+    void nothingOutlivesItsOwner() {
+        auto run = std::make_unique<ConsoleRun>();
+        QVERIFY(run->Start());
+        run->Command(ID_WINDOW_NEW);
+        ChooseNew(*run, QStringLiteral("Result"));
+        ChooseNew(*run, QStringLiteral("Controller"));
+        QList<QPointer<QObject>> owned;
+        for (CChildFrame* child : run->Children()) {
+            owned << child << child->GetActiveView() << child->GetActiveDocument();
+        }
+        owned << run->Frame()->CommandAction(ID_FILE_NEW);
+        QCOMPARE(run->Children().size(), size_t(4));
+
+        for (CChildFrame* child : run->Children()) {
+            QVERIFY(child->close());
+        }
+        FlushDeletes();
+        QVERIFY(run->Children().empty());
+        QVERIFY(run->Frame()->findChildren<CChildFrame*>().isEmpty());
+        for (CDocTemplate* kind : run->app->GetTemplates()) {
+            QVERIFY(kind->GetDocuments().isEmpty());
+        }
+        for (qsizetype i = 0; i + 1 < owned.size(); ++i) {
+            QVERIFY2(owned[i].isNull(), qPrintable(QString::number(i)));
+        }
+        QCOMPARE(run->Frame()->CurrentMenuResource(), unsigned(IDR_MAINFRAME));
+
+        // Windows still open at the end go with the application.
+        ChooseNew(*run, QStringLiteral("Result"));
+        QPointer<QObject> lastDoc = run->Children().front()->GetActiveDocument();
+        run.reset();
+        FlushDeletes();
+        QVERIFY(owned.back().isNull());
+        QVERIFY(lastDoc.isNull());
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
     void exitAsksForChangedDocumentsAndCanBeCancelled() {
         ConsoleRun run;
         QVERIFY(run.Start());
