@@ -22,7 +22,6 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -110,7 +109,7 @@ void CMainFrame::CreateActions() {
         {ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisibleTo(this)); }},
         {ID_WINDOW_NEW, [this, document] { if (CDocument* doc = document()) OpenFrame(doc); }},
         {ID_WINDOW_CASCADE, [this] { MDICascade(); }},
-        {ID_WINDOW_TILE_HORZ, [this] { MDITile(); }},
+        {ID_WINDOW_TILE_HORZ, [this] { m_mdiArea->tileSubWindows(); }},
         {ID_WINDOW_ARRANGE, [this] { MDIIconArrange(); }},
         {ID_FILE_CLOSE, [document] { if (CDocument* doc = document(); doc && doc->SaveModified()) doc->OnCloseDocument(); }},
         {ID_FILE_SAVE, [document] { if (CDocument* doc = document()) doc->DoFileSave(); }},
@@ -284,29 +283,6 @@ void CMainFrame::MDICascade() {
     }
     if (active) {
         m_mdiArea->setActiveSubWindow(active);
-    }
-}
-
-void CMainFrame::MDITile() {
-    std::vector<CChildFrame*> windows;
-    for (CChildFrame* child : MDIChildren()) {
-        if (!child->isMinimized() && child->isVisible()) {
-            windows.push_back(child);
-        }
-    }
-    if (windows.empty()) {
-        return;
-    }
-    // Windows stacked one under another, in a grid once there are four or more.
-    const int count = static_cast<int>(windows.size());
-    const int columns = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(count))));
-    const int rows = (count + columns - 1) / columns;
-    const QRect area = m_mdiArea->viewport()->rect();
-    const int width = area.width() / columns;
-    const int height = area.height() / rows;
-    for (int i = 0; i < count; ++i) {
-        windows[static_cast<size_t>(i)]->showNormal();
-        windows[static_cast<size_t>(i)]->setGeometry((i / rows) * width, (i % rows) * height, width, height);
     }
 }
 

@@ -34,7 +34,6 @@ public:
     unsigned CurrentMenuResource() const { return m_nCurrentMenu; }
 
     void MDICascade();
-    void MDITile();
     void MDIIconArrange();
 
 protected:

@@ -1,12 +1,18 @@
 #include "results/text_view.h"
 
-#include "results/find_replace_dlg.h"
 #include "results/text_doc.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QShortcut>
 
 #include <memory>
@@ -96,26 +102,42 @@ void CTextView::OnEditFindReplace(bool bReplace) {
     if (m_findDialog) {
         m_findDialog->close();
     }
-    auto* dialog = new FindReplaceDialog(bReplace, this);
+    // A modeless box beside the text, as the edit control's own Find and Replace boxes are.
+    auto* dialog = new QDialog(this);
     m_findDialog = dialog;
+    dialog->setWindowTitle(bReplace ? tr("Replace") : tr("Find"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* find = new QLineEdit(dialog);
+    auto* replacement = bReplace ? new QLineEdit(dialog) : nullptr;
+    auto* matchCase = new QCheckBox(tr("Match &case"), dialog);
     const QString selected = textCursor().selectedText();
-    dialog->SetFindText(selected.isEmpty() || selected.contains(QChar::ParagraphSeparator) ? m_lastFind : selected);
-    const auto remember = [this, dialog] {
-        m_lastFind = dialog->FindText();
-        m_lastCase = dialog->MatchCase();
+    find->setText(selected.isEmpty() || selected.contains(QChar::ParagraphSeparator) ? m_lastFind : selected);
+    find->selectAll();
+    auto* fields = new QFormLayout;
+    fields->addRow(tr("Fi&nd what:"), find);
+    if (replacement) {
+        fields->addRow(tr("Re&place with:"), replacement);
+    }
+    fields->addRow(matchCase);
+    auto* buttons = new QDialogButtonBox(Qt::Vertical, dialog);
+    const auto addButton = [&](const QString& text, std::function<void()> run) {
+        QPushButton* button = buttons->addButton(text, QDialogButtonBox::ActionRole);
+        connect(button, &QPushButton::clicked, this, [this, find, matchCase, run] {
+            m_lastFind = find->text();
+            m_lastCase = matchCase->isChecked();
+            run();
+        });
+        return button;
     };
-    connect(dialog, &FindReplaceDialog::findNext, this, [this, remember] {
-        remember();
-        FindText(m_lastFind, true, m_lastCase);
-    });
-    connect(dialog, &FindReplaceDialog::replaceOne, this, [this, dialog, remember] {
-        remember();
-        ReplaceSel(m_lastFind, dialog->ReplaceText(), m_lastCase);
-    });
-    connect(dialog, &FindReplaceDialog::replaceAll, this, [this, dialog, remember] {
-        remember();
-        ReplaceAll(m_lastFind, dialog->ReplaceText(), m_lastCase);
-    });
+    addButton(tr("&Find Next"), [this] { FindText(m_lastFind, true, m_lastCase); })->setDefault(true);
+    if (replacement) {
+        addButton(tr("&Replace"), [this, replacement] { ReplaceSel(m_lastFind, replacement->text(), m_lastCase); });
+        addButton(tr("Replace &All"), [this, replacement] { ReplaceAll(m_lastFind, replacement->text(), m_lastCase); });
+    }
+    connect(buttons->addButton(QDialogButtonBox::Cancel), &QPushButton::clicked, dialog, &QDialog::close);
+    auto* layout = new QHBoxLayout(dialog);
+    layout->addLayout(fields, 1);
+    layout->addWidget(buttons);
     dialog->show();
 }
 

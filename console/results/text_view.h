@@ -6,7 +6,7 @@
 #include <QPointer>
 
 class CTextDoc;
-class FindReplaceDialog;
+class QDialog;
 class QMenu;
 
 class CTextView : public QPlainTextEdit {
@@ -39,7 +39,7 @@ protected:
 
 private:
     QPointer<CTextDoc> m_document;
-    QPointer<FindReplaceDialog> m_findDialog;
+    QPointer<QDialog> m_findDialog;
     QString m_lastFind;
     bool m_lastCase = false;
 };

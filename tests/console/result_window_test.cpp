@@ -10,7 +10,10 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -263,6 +266,28 @@ private Q_SLOTS:
         QCOMPARE(view->GetWindowText(), QStringLiteral("X X\r\nOUT2\r\nX\r\n"));
         m_run.Command(ID_EDIT_UNDO);  // one step undoes the whole replacement
         QCOMPARE(view->GetWindowText(), QStringLiteral("OUT1 out1\r\nOUT2\r\nout1\r\n"));
+
+        // The Replace box: "Find Next" selects a match, "Replace All" replaces every one.
+        view->OnEditFindReplace(true);
+        auto* box = view->findChild<QDialog*>();
+        QVERIFY(box && box->isVisible());
+        const auto fields = box->findChildren<QLineEdit*>();
+        QCOMPARE(fields.size(), qsizetype(2));
+        fields[0]->setText(QStringLiteral("OUT2"));
+        fields[1]->setText(QStringLiteral("Y"));
+        const auto button = [box](const QString& text) {
+            for (QPushButton* b : box->findChildren<QPushButton*>()) {
+                if (b->text() == text) {
+                    return b;
+                }
+            }
+            return static_cast<QPushButton*>(nullptr);
+        };
+        QTest::mouseClick(button(QStringLiteral("&Find Next")), Qt::LeftButton);
+        QCOMPARE(view->textCursor().selectedText(), QStringLiteral("OUT2"));
+        QTest::mouseClick(button(QStringLiteral("Replace &All")), Qt::LeftButton);
+        QCOMPARE(view->GetWindowText(), QStringLiteral("OUT1 out1\r\nY\r\nout1\r\n"));
+        box->close();
     }
 
     void printsTheTextAndTheControllerFormBlank() {
