@@ -49,7 +49,7 @@ bool CMainApp::InitInstance() {
     m_templates.append(m_pControllerTemplate);
     // The "Result" kind exists from here so that a listing named on the command line can open,
     // but "New creation" offers it only once the start-up window is up.
-    auto* resultTemplate = new CDocTemplate(
+    m_pResultTemplate = new CDocTemplate(
         IDR_RESULT_TYPE, res::loadString(IDR_RESULT_TYPE), [](QObject* owner) { return new CTextDoc(owner); },
         [](CDocument* doc) { return new CTextView(qobject_cast<CTextDoc*>(doc)); }, this);
 
@@ -72,7 +72,6 @@ bool CMainApp::InitInstance() {
             file = arg;
         }
     }
-    m_pResultTemplate = resultTemplate;
     const bool opened = file.isEmpty() ? OpenNewDocument(m_pControllerTemplate) != nullptr
                                        : OpenDocumentFile(file) != nullptr;
     if (!opened) {

@@ -36,8 +36,6 @@ CTextView::CTextView(CTextDoc* document, QWidget* parent) : QPlainTextEdit(paren
     }
 }
 
-CTextView::~CTextView() = default;
-
 QString CTextView::GetWindowText() const {
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));

@@ -15,7 +15,6 @@ class CTextView : public QPlainTextEdit {
 public:
     // Shows the document's text; edits mark the document changed.
     explicit CTextView(CTextDoc* document, QWidget* parent = nullptr);
-    ~CTextView() override;
 
     QPlainTextEdit* GetEditCtrl() { return this; }
     CTextDoc* GetDocument() const { return m_document; }
