@@ -36,7 +36,7 @@ Points = Union[List[Optional[float]], Any]  # a list, or a numpy array when aske
 def snake_case(name: str) -> str:
     """ZDS4_HeadSetupMode -> head_setup_mode, ZDS4_GetLowerLimit1JudgeCount -> get_lower_limit1_judge_count."""
     stem = name[len("ZDS4_"):] if name.startswith("ZDS4_") else name
-    return re.sub(r"(?<=[a-z0-9])(?=[A-Z])", "_", stem).lower()
+    return re.sub(r"(?<=[a-z0-9])(?=[A-Z])|(?<=[A-Z])(?=[A-Z][a-z])", "_", stem).lower()
 
 
 def measurement_value(text: bytes) -> Optional[float]:
@@ -89,6 +89,10 @@ def _setting_method(name: str) -> Callable[..., Any]:
     index_name = "head" if target in "12" else "out"
 
     def value_of(device: "Device", index: Optional[int], io: int, value: Optional[Union[int, float]], bcc):
+        if index is not None:
+            _check_fits(ctypes.c_uint32, index, index_name)
+        if value is not None:
+            _check_fits(ctype, value, "value")
         variable = ctype(0 if value is None else value)
         head = () if index is None else (index,)
         direction = () if kind in ("IndexedRead", "UncheckedRead", "FixedWrite") else (io,)
@@ -117,6 +121,8 @@ def _setting_method(name: str) -> Callable[..., Any]:
     elif kind == "IndexedByValue":
         def method(self, *args, **kwargs):
             a = signature.bind(self, *args, **kwargs).arguments
+            _check_fits(ctypes.c_uint32, a[index_name], index_name)
+            _check_fits(ctypes.c_uint32, a["value"], "value")
             _call(name, self.handle, a[index_name], WRITE, a["value"], self._bcc(a.get("bcc")))
         parameters, returns = [this, index, value, bcc], None
     elif kind == "FixedReadWrite":
@@ -316,6 +322,19 @@ class Device:
         data = ctypes.create_string_buffer(texts, max(1, len(texts)))
         request = LimitDataRequest(first, first + len(values) - 1, ctypes.cast(data, ctypes.c_char_p))
         _call(_limit_function(set_number), self.handle, WRITE, ctypes.byref(request), self._bcc(bcc))
+
+
+def _check_fits(ctype: Any, value: Any, what: str) -> None:
+    """ctypes wraps integers silently; a value that does not fit must not reach
+    the library as another value."""
+    if ctype is ctypes.c_double:
+        return
+    if isinstance(value, bool) or not isinstance(value, int):
+        raise TypeError(f"{what} must be an integer, not {type(value).__name__}")
+    bits = 8 * ctypes.sizeof(ctype)
+    low, high = (0, 2 ** bits - 1) if ctype(-1).value > 0 else (-2 ** (bits - 1), 2 ** (bits - 1) - 1)
+    if not low <= value <= high:
+        raise ValueError(f"{what} {value} does not fit the library's {bits}-bit argument")
 
 
 def _limit_function(set_number: int) -> str:
