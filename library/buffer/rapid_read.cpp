@@ -47,27 +47,26 @@ uint32_t readRapid(const BufferDataRow &row, driver::FT_HANDLE handle, char targ
 
     // Every difference at its widest is as long as a measurement text.
     const uint32_t maximum = n * kMeasurementTextLength + 10;
-    // The texts are built in storage of our own and reach the caller only once
-    // the whole reply has passed, so that a failed read leaves the caller's
-    // buffer as it was.
-    ReplyBuffer reply, texts;
-    if (!reply.reserve(maximum + 1) || !texts.reserve(n * kRapidTextLength))
+    ReplyBuffer reply;
+    if (!reply.reserve(maximum + 1))
         return shortageMemory();
     if (const uint32_t received = readRapidReply(handle, reply, maximum))
         return received;
 
     if (frame::classify(reply.data, reply.length) != frame::ReplyClass::Normal)
         return refuseReply(reply.data, reply.length);
-    char *const values = reinterpret_cast<char *>(texts.data);
     constexpr uint32_t kShortest = 7 + kMeasurementTextLength + 3;
-    // The texts are ours until every check has passed, so the sums of an
-    // absolute read can be formed while parsing, before the BCC field is checked.
-    if (reply.length < kShortest ||
-        !parseRapidData(reply.text() + 7, reply.length - 7, n, values, diffSel == 0) ||
+    // The texts reach the caller only once the whole reply has passed, so that
+    // a failed read leaves the caller's buffer as it was: a first pass checks
+    // the form, the second writes the texts (the sums of an absolute read
+    // formed on the way) straight into the caller's buffer.
+    const char *const received = reply.text() + 7;
+    const std::size_t length = reply.length - 7;
+    if (reply.length < kShortest || !parseRapidData(received, length, n, nullptr, false) ||
         !frame::verifyBcc(reply.data, reply.length - 10, bcc))
         return invalidOperation();
+    parseRapidData(received, length, n, data, diffSel == 0);
 
-    std::memcpy(data, values, static_cast<std::size_t>(n) * kRapidTextLength);
     *dataSize = reply.length - 10;
     ZDS4_TRACE_TAGGED("%s(), <Normal Complete> Get data Size=%d\n", static_cast<int>(*dataSize));
     return 0;

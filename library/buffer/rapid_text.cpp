@@ -44,7 +44,7 @@ void writePair(char *out, uint32_t value) { std::memcpy(out, kPairs.data() + 2 *
 // |x| in millionths from its exact binary value, rounded to nearest with ties
 // to even, as printf rounds; for |x| below 2^40. Worked in 64-bit halves so
 // that every compiler, 32-bit ones included, takes the same road.
-uint64_t exactMillionths(double magnitude) {
+[[gnu::noinline, gnu::cold]] uint64_t exactMillionths(double magnitude) {
     // magnitude = mantissa / 2^shift, taken from the bits (subnormals included).
     const auto bits = std::bit_cast<uint64_t>(magnitude);
     const auto biased = static_cast<int>(bits >> 52);
@@ -88,10 +88,11 @@ bool millionthsOf(double magnitude, uint64_t &out) {
     // near a tie need the exact computation.
     const double scaled = magnitude * 1e6;
     if (magnitude < 0x1p30) {
-        const auto whole = static_cast<uint64_t>(scaled);
+        // Signed conversions: one instruction each, where unsigned ones branch.
+        const auto whole = static_cast<int64_t>(scaled);
         const double rest = scaled - static_cast<double>(whole);
         if (rest < 0.4375 || rest > 0.5625) {
-            out = whole + (rest > 0.5 ? 1 : 0);
+            out = static_cast<uint64_t>(whole) + (rest > 0.5 ? 1 : 0);
             return true;
         }
     }
@@ -101,16 +102,68 @@ bool millionthsOf(double magnitude, uint64_t &out) {
 
 } // namespace
 
+double rapidTextValue(const char *text) {
+    uint64_t millionths = 0;
+    for (int i = 1; i < 12; ++i)
+        if (i != 5)
+            millionths = millionths * 10 + static_cast<uint64_t>(text[i] - '0');
+    // Both operands are exact, so the quotient is the correctly rounded value of
+    // the decimal text, which is what strtod gives.
+    const double value = static_cast<double>(millionths) / 1e6;
+    return text[0] == '-' ? -value : value;
+}
+
+namespace {
+
+// Values too large for millionthsOf: printf itself formats them.
+[[gnu::noinline, gnu::cold]] void formatWideValue(double x, char *out) {
+    char wide[400];
+    const int size = std::snprintf(wide, sizeof wide, "%+012.6lf", x);
+    const char *point = size > 0 ? std::strchr(wide, '.') : nullptr;
+    if (!point || point - wide < 5) { // not a number
+        std::memcpy(out, "+0000.000000", kText);
+        return;
+    }
+    out[0] = wide[0];
+    std::memcpy(out + 1, point - 4, 11);
+}
+
+// Runs once per point of a full-range read: kept small enough to be inlined
+// into the parser's loop, two digits at a time.
+inline void formatValue(double x, char *out) {
+    uint64_t millionths = 0;
+    if (!millionthsOf(std::fabs(x), millionths)) {
+        formatWideValue(x, out);
+        return;
+    }
+    out[0] = std::signbit(x) ? '-' : '+';
+    const auto whole = static_cast<uint32_t>(millionths / 1000000 % 10000);
+    const auto part = static_cast<uint32_t>(millionths % 1000000);
+    writePair(out + 1, whole / 100);
+    writePair(out + 3, whole % 100);
+    out[5] = '.';
+    writePair(out + 6, part / 10000);
+    writePair(out + 8, part / 100 % 100);
+    writePair(out + 10, part % 100);
+}
+
+} // namespace
+
+void formatRapidValue(double x, char *out) { formatValue(x, out); }
+
 bool parseRapidData(const char *in, std::size_t length, uint32_t n, char *out, bool absolute) {
     if (length < kMeasurementTextLength + 3 || !frame::isFixedPoint(in))
         return false;
-    out[0] = in[0];
-    out[1] = '0';
-    std::memcpy(out + 2, in + 1, kMeasurementTextLength - 1);
-
-    // The running sum, as the value texts would give it when read back:
-    // adding as the points are parsed spares a second pass over the texts.
-    double sum = absolute ? rapidTextValue(out) : 0.0;
+    double sum = 0.0;
+    if (out) {
+        out[0] = in[0];
+        out[1] = '0';
+        std::memcpy(out + 2, in + 1, kMeasurementTextLength - 1);
+        // The running sum, as the value texts would give it when read back:
+        // adding as the points are parsed spares a pass over the texts.
+        if (absolute)
+            sum = rapidTextValue(out);
+    }
     const char *p = in + kMeasurementTextLength;
     const char *const stop = in + length - 3; // the BCC field and CR are not data
     uint32_t k = 1;
@@ -129,56 +182,18 @@ bool parseRapidData(const char *in, std::size_t length, uint32_t n, char *out, b
         const auto count = static_cast<std::size_t>(p - digits);
         if (count == 0)
             return false;
-        char *const text = out + k * kText;
-        if (absolute) {
+        if (out && absolute) {
             // The difference text's value: exact over exact, so correctly rounded.
             const double difference = static_cast<double>(millionths) / 1e6;
             sum += sign == '-' ? -difference : difference;
-            formatRapidValue(sum, text);
-        } else {
-            writeDifference(text, sign, digits, count);
+            formatValue(sum, out + k * kText);
+        } else if (out) {
+            writeDifference(out + k * kText, sign, digits, count);
         }
         ++k;
     }
     // Characters left over would be an n-th difference or stray characters.
     return p == stop && k == n;
-}
-
-double rapidTextValue(const char *text) {
-    uint64_t millionths = 0;
-    for (int i = 1; i < 12; ++i)
-        if (i != 5)
-            millionths = millionths * 10 + static_cast<uint64_t>(text[i] - '0');
-    // Both operands are exact, so the quotient is the correctly rounded value of
-    // the decimal text, which is what strtod gives.
-    const double value = static_cast<double>(millionths) / 1e6;
-    return text[0] == '-' ? -value : value;
-}
-
-void formatRapidValue(double x, char *out) {
-    uint64_t millionths = 0;
-    if (!millionthsOf(std::fabs(x), millionths)) {
-        char wide[400];
-        const int size = std::snprintf(wide, sizeof wide, "%+012.6lf", x);
-        const char *point = size > 0 ? std::strchr(wide, '.') : nullptr;
-        if (!point || point - wide < 5) { // not a number
-            std::memcpy(out, "+0000.000000", kText);
-            return;
-        }
-        out[0] = wide[0];
-        std::memcpy(out + 1, point - 4, 11);
-        return;
-    }
-    out[0] = std::signbit(x) ? '-' : '+';
-    const auto whole = static_cast<uint32_t>(millionths / 1000000 % 10000);
-    const auto part = static_cast<uint32_t>(millionths % 1000000);
-    // Two digits at a time: this runs once per point of a full-range read.
-    writePair(out + 1, whole / 100);
-    writePair(out + 3, whole % 100);
-    out[5] = '.';
-    writePair(out + 6, part / 10000);
-    writePair(out + 8, part / 100 % 100);
-    writePair(out + 10, part % 100);
 }
 
 } // namespace zds4::buffer

@@ -13,7 +13,7 @@ namespace zds4::buffer {
 // absolute, as the running sums from the first value on (each difference read
 // as its text reads, added in double precision, written as formatRapidValue
 // writes). False when the data does not hold exactly that; out then holds
-// whatever was written.
+// whatever was written. A null out only checks the form.
 bool parseRapidData(const char *in, std::size_t length, uint32_t n, char *out, bool absolute);
 
 // A value text read as a number, as strtod would read it.

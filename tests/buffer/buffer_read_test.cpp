@@ -347,7 +347,7 @@ TEST(BufferRead, ABufferThatCannotGrowGivesNine) {
              *size = r.DataSize;
              return result;
          },
-         {shortage, shortage}},
+         {shortage}},
     };
     for (const Case &c : cases) {
         const std::string untouched(12 * n + 1, 'x');
