@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest
 for arch in i686 x86_64; do
-  cmake -S . -B "build/win-$arch" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  cmake --no-warn-unused-cli -S . -B "build/win-$arch" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" -DZDS4_BUILD_CONSOLE=OFF -DZDS4_BUILD_BENCHMARKS=OFF >/dev/null
   cmake --build "build/win-$arch" -j "$(nproc)" "$@"
 done

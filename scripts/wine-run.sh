@@ -35,4 +35,19 @@ if [ ! -e "$prefix/.zds4-ready" ]; then
     fi
   ) 9>"$prefix.lock"
 fi
-exec "$loader" "$@" </dev/null
+if [ -z "${WINE_RUN_EXPECT:-}" ]; then
+  exec "$loader" "$@" </dev/null
+fi
+# WINE_RUN_EXPECT: an extended regular expression the output must match, as
+# well as the exit status being 0; a loader that runs nothing may still exit 0.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+set +e
+"$loader" "$@" </dev/null 2>&1 | tee "$log"
+status=${PIPESTATUS[0]}
+set -e
+if ! tr -d '\r' <"$log" | grep -Eq -- "$WINE_RUN_EXPECT"; then
+  echo "wine-run.sh: no line matched /$WINE_RUN_EXPECT/: the program did not run, or did not finish" >&2
+  exit 1
+fi
+exit "$status"
