@@ -17,14 +17,14 @@ scripts/build-windows.sh
 status=0
 for arch in x86_64 i686; do
   build=build/win-$arch
-  bits=64
-  [ "$arch" = i686 ] && bits=32
+  bits=64 package=wine64
+  [ "$arch" = i686 ] && bits=32 package=wine32:i386
   prefix=$PWD/$build/wineprefix
   rm -rf "$prefix" "$prefix.lock"
   start=$(date +%s)
   # A loader that cannot run this bitness may exit 0 having run nothing: ask for the marker first.
   if ! scripts/wine-run.sh "$bits" "$prefix" "$build/bin/wine_marker.exe" 2>&1 | grep -q "ran as a $bits-bit Windows program"; then
-    echo "test-windows.sh: $bits-bit Windows programs do not run under Wine here (is wine${bits/64/64}${bits/32/32:i386} installed?)" >&2
+    echo "test-windows.sh: $bits-bit Windows programs do not run under Wine here (is $package installed?)" >&2
     status=1
     continue
   fi
