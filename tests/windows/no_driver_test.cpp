@@ -17,6 +17,7 @@ constexpr uint32_t kDeviceNotFound = 2, kInvalidHandle = 1;
 TEST(WithoutVendorDriver, NoDevicesAndDriverStatuses) {
     ASSERT_EQ(GetModuleHandleA("ftd2xx.dll"), nullptr);
     unsetEnv("ZDS4_SIMULATOR");
+    setEnv("ZDS4_PORTS", "A1234=COM3"); // serial ports by path are a POSIX matter
     uint32_t count = 77;
     EXPECT_EQ(ZDS4_GetCount(&count), 0u);
     EXPECT_EQ(count, 0u);
@@ -30,6 +31,7 @@ TEST(WithoutVendorDriver, NoDevicesAndDriverStatuses) {
     uint32_t value = 0;
     EXPECT_EQ(ZDS4_HeadSetupMode(reinterpret_cast<ZDS4_HANDLE>(0x1234), 0, ZDS4_READ, &value, true), kInvalidHandle);
     EXPECT_EQ(GetModuleHandleA("ftd2xx.dll"), nullptr) << "nothing of that name came from elsewhere";
+    unsetEnv("ZDS4_PORTS");
 }
 
 TEST(WithoutVendorDriver, SimulatedControllersWork) {
