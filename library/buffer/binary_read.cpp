@@ -19,7 +19,7 @@ uint32_t readBinary(const BufferDataRow &row, driver::FT_HANDLE handle, char tar
 
     const uint32_t dataLength = pointCount(top, end) * kBinaryValueLength;
     ReplyBuffer reply;
-    const uint32_t expected = dataLength + 10;
+    const uint32_t expected = frame::replySize(dataLength);
     if (!reply.reserve(expected))
         return shortageMemory();
     if (const uint32_t received = readCounted(handle, reply.data, expected, &reply.length)) {
@@ -31,7 +31,7 @@ uint32_t readBinary(const BufferDataRow &row, driver::FT_HANDLE handle, char tar
     if (reply.length != expected || !frame::verifyBcc(reply.data, dataLength, bcc))
         return invalidOperation();
 
-    std::memcpy(data, reply.data + 7, dataLength);
+    std::memcpy(data, reply.data + frame::kReplyDataOffset, dataLength);
     ZDS4_TRACE_TAGGED("%s(), <Normal Complete>\n");
     return 0;
 }

@@ -8,8 +8,8 @@
 namespace zds4::buffer {
 namespace {
 
-void writeFiveDigits(char *out, uint32_t value) {
-    for (int i = 4; i >= 0; --i) {
+void writePointNumber(char *out, uint32_t value) {
+    for (std::size_t i = kPointDigits; i-- > 0;) {
         out[i] = static_cast<char>('0' + value % 10);
         value /= 10;
     }
@@ -22,23 +22,17 @@ bool rangeAllowed(uint32_t top, uint32_t end, uint32_t lowest, uint32_t highest,
 }
 
 void writeRangeHead(char *out, const char *mnemonic, char target, uint32_t top, uint32_t end) {
-    std::memcpy(out, "%EE#", 4);
-    std::memcpy(out + 4, mnemonic, 3);
-    out[7] = target;
-    writeFiveDigits(out + 8, top);
-    writeFiveDigits(out + 13, end);
+    std::memcpy(out, "%EE#", frame::kHeaderSize);
+    std::memcpy(out + frame::kMnemonicOffset, mnemonic, frame::kMnemonicLength);
+    out[frame::kTargetOffset] = target;
+    writePointNumber(out + frame::kRequestDataOffset, top);
+    writePointNumber(out + frame::kRequestDataOffset + kPointDigits, end);
 }
 
 uint32_t finishRequest(char *frame, std::size_t size, bool bcc) {
-    if (bcc) {
-        frame::bccOf(reinterpret_cast<const uint8_t *>(frame), size, frame + size);
-    } else {
-        frame[size] = '*';
-        frame[size + 1] = '*';
-    }
-    frame[size + 2] = frame::kCR;
-    frame[size + 3] = '\0';
-    return static_cast<uint32_t>(size + 3);
+    const std::size_t total = frame::writeTrailer(frame, size, bcc);
+    frame[total] = '\0';
+    return static_cast<uint32_t>(total);
 }
 
 uint32_t sendRequest(driver::FT_HANDLE handle, const char *frame, uint32_t size, const char *failedText) {
@@ -59,7 +53,7 @@ namespace {
 
 // The 21-character request of the buffered-data reads.
 struct RangeRequest {
-    char bytes[kRangeHeadSize + 4];
+    char bytes[kRangeHeadSize + frame::kTrailerSize + 1];
     uint32_t size;
 };
 

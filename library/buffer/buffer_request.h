@@ -21,11 +21,12 @@ inline uint32_t pointCount(uint32_t top, uint32_t end) { return end - top + 1; }
 
 // "%EE#" + mnemonic + target + TopPoint and EndPoint as five digits each: the
 // 18 characters every request of this family starts with.
-inline constexpr std::size_t kRangeHeadSize = 18;
+inline constexpr std::size_t kPointDigits = 5;
+inline constexpr std::size_t kRangeHeadSize = frame::kRequestDataOffset + 2 * kPointDigits;
 void writeRangeHead(char *out, const char *mnemonic, char target, uint32_t top, uint32_t end);
 
-// Appends the BCC field of the size bytes before it and CR, and a NUL that is
-// not sent. Returns the frame size, CR included.
+// Appends the trailer of the size bytes before it, and a NUL that is not sent.
+// Returns the frame size, CR included.
 uint32_t finishRequest(char *frame, std::size_t size, bool bcc);
 
 // Trace texts of a driver failure on the write; the reads do not all spell it alike.

@@ -23,7 +23,7 @@ struct FreeDeleter {
 // Builds, traces and writes the request; its buffer is released right after the write.
 uint32_t sendLimitRequest(driver::FT_HANDLE handle, const char *mnemonic, char target, uint32_t top, uint32_t end,
                           const char *texts, uint32_t textLength, bool bcc) {
-    // 18 head characters, the texts, the BCC field, CR and a NUL fit in 11 x (n + 2).
+    // The head, the texts, the trailer and a NUL fit in 11 x (n + 2).
     const std::size_t room = (static_cast<std::size_t>(pointCount(top, end)) + 2) * kText;
     std::unique_ptr<char, FreeDeleter> frame(static_cast<char *>(std::malloc(room)));
     if (!frame)
@@ -53,22 +53,22 @@ uint32_t transferLimitData(const LimitDataRow &row, driver::FT_HANDLE handle, ch
         return received;
     }
     const uint32_t dataLength = write ? 0 : textLength;
-    if (!reply.reserve(std::max(reply.length + 1, dataLength + 11)))
+    if (!reply.reserve(std::max(reply.length + 1, frame::replySize(dataLength) + 1)))
         return shortageMemory();
     reply.data[reply.length] = '\0';
     ZDS4_TRACE_TAGGED("%s(), <Receive Command : %s>\n", reply.text());
 
     if (frame::classify(reply.data, reply.length) != frame::ReplyClass::Normal)
         return refuseReply(reply.data, reply.length);
-    if (reply.length != dataLength + 10 || !frame::verifyBcc(reply.data, dataLength, bcc))
+    if (reply.length != frame::replySize(dataLength) || !frame::verifyBcc(reply.data, dataLength, bcc))
         return invalidOperation();
 
     if (write) {
         ZDS4_TRACE_TAGGED("*** %s()*** <Normal Complete>\n");
     } else {
-        std::memcpy(data, reply.data + 7, dataLength);
-        reply.data[7 + dataLength] = '\0'; // the texts alone, for the trace
-        ZDS4_TRACE_TAGGED("*** %s() *** <Normal Complete> Get Data=%s\n", reply.text() + 7);
+        std::memcpy(data, reply.data + frame::kReplyDataOffset, dataLength);
+        reply.data[frame::kReplyDataOffset + dataLength] = '\0'; // the texts alone, for the trace
+        ZDS4_TRACE_TAGGED("*** %s() *** <Normal Complete> Get Data=%s\n", reply.text() + frame::kReplyDataOffset);
     }
     ZDS4_TRACE_TAGGED("%s(), <Normal Complete>\n");
     return 0;

@@ -44,15 +44,15 @@ uint32_t readNormal(const BufferDataRow &row, driver::FT_HANDLE handle, char tar
         ZDS4_TRACE_TAGGED("%s(), <ERROR : Receive failed>\n");
         return received;
     }
-    if (!reply.reserve(std::max(reply.length + 1, dataLength + 11)))
+    if (!reply.reserve(std::max(reply.length + 1, frame::replySize(dataLength) + 1)))
         return shortageMemory();
     reply.data[reply.length] = '\0';
 
     if (frame::classify(reply.data, reply.length) != frame::ReplyClass::Normal)
         return refuseReply(reply.data, reply.length);
-    if (reply.length != dataLength + 10 || !frame::verifyBcc(reply.data, dataLength, bcc))
+    if (reply.length != frame::replySize(dataLength) || !frame::verifyBcc(reply.data, dataLength, bcc))
         return invalidOperation();
-    const char *values = reply.text() + 7;
+    const char *values = reply.text() + frame::kReplyDataOffset;
     for (uint32_t i = 0; i < n; ++i)
         if (!frame::isFixedPoint(values + i * kText))
             return invalidOperation();

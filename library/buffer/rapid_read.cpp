@@ -42,7 +42,7 @@ uint32_t readRapid(const BufferDataRow &row, driver::FT_HANDLE handle, char targ
     const uint32_t n = pointCount(top, end);
 
     // Every difference at its widest is as long as a measurement text.
-    const uint32_t maximum = n * kMeasurementTextLength + 10;
+    const uint32_t maximum = frame::replySize(n * kMeasurementTextLength);
     // The texts are built in storage of our own and reach the caller only once
     // the whole reply has passed, so that a failed read leaves the caller's
     // buffer as it was.
@@ -55,15 +55,15 @@ uint32_t readRapid(const BufferDataRow &row, driver::FT_HANDLE handle, char targ
     if (frame::classify(reply.data, reply.length) != frame::ReplyClass::Normal)
         return refuseReply(reply.data, reply.length);
     char *const values = reinterpret_cast<char *>(texts.data);
-    constexpr uint32_t kShortest = 7 + kMeasurementTextLength + 3;
-    if (reply.length < kShortest || !parseRapidData(reply.text() + 7, reply.length - 7, n, values) ||
-        !frame::verifyBcc(reply.data, reply.length - 10, bcc))
+    constexpr uint32_t kShortest = frame::replySize(kMeasurementTextLength);
+    if (reply.length < kShortest || !parseRapidData(reply.text() + frame::kReplyDataOffset, reply.length - frame::kReplyDataOffset, n, values) ||
+        !frame::verifyBcc(reply.data, reply.length - frame::kReplyOverhead, bcc))
         return invalidOperation();
     if (diffSel == 0)
         accumulateDifferences(values, n);
 
     std::memcpy(data, values, static_cast<std::size_t>(n) * kRapidTextLength);
-    *dataSize = reply.length - 10;
+    *dataSize = reply.length - frame::kReplyOverhead;
     ZDS4_TRACE_TAGGED("%s(), <Normal Complete> Get data Size=%d\n", static_cast<int>(*dataSize));
     return 0;
 }

@@ -48,7 +48,7 @@ uint32_t dualOutputRead(int32_t row, driver::FT_HANDLE handle, char target, char
         r != 0)
         return r;
     // The record keeps what was copied even when a check below fails.
-    std::memcpy(record, reply.data + 7, setting.dataLength);
+    std::memcpy(record, reply.data + frame::kReplyDataOffset, setting.dataLength);
     if (!checkRecord(row, record)) {
         ZDS4_TRACE_TAGGED("%s(), <ERROR : Invalid Operation>\n");
         return 6;

@@ -51,7 +51,7 @@ uint32_t transact(driver::FT_HANDLE handle, const char *mnemonic, char target, s
     case frame::ReplyClass::Normal:
         break;
     }
-    if (reply.length != replyDataLength + 10 || !frame::verifyBcc(reply.data, replyDataLength, bcc)) {
+    if (reply.length != frame::replySize(replyDataLength) || !frame::verifyBcc(reply.data, replyDataLength, bcc)) {
         ZDS4_TRACE_TAGGED("%s(), <ERROR : Invalid Operation>\n");
         return 6;
     }

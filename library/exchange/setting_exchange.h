@@ -10,6 +10,7 @@
 #include "link/driver.h"
 #include "link/reply_reader.h"
 #include "link/trace.h"
+#include "protocol/frame_codec.h"
 
 namespace zds4::exchange {
 
@@ -58,7 +59,7 @@ uint32_t settingExchange(const typename Format::Row &row, driver::FT_HANDLE hand
         return 0;
     }
 
-    const char *received = reply.text() + 7;
+    const char *received = reply.text() + frame::kReplyDataOffset;
     if (!Format::isWellFormed(received)) {
         ZDS4_TRACE_TAGGED("%s(), <ERROR : Invalid Operation>\n");
         return 6;
