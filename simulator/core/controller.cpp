@@ -37,9 +37,8 @@ struct KeyRows {
 const KeyRows &keyRows() {
     static const KeyRows rows = [] {
         const Catalogue &c = Catalogue::instance();
-        return KeyRows{c.at(Engine::Real, 7),     c.at(Engine::Real, 19),    c.at(Engine::Real, 8),
-                       c.at(Engine::Real, 9),     c.at(Engine::Integer, 36), c.at(Engine::Integer, 58),
-                       c.at(Engine::Integer, 59), c.at(Engine::Integer, 79)};
+        return KeyRows{&c.named("WML"), &c.named("WMK"), &c.named("WHL"), &c.named("WLL"),
+                       &c.named("WSP"), &c.named("WBR"), &c.named("WBC"), &c.named("WSS")};
     }();
     return rows;
 }
