@@ -11,6 +11,7 @@
 #include "build_config.h"
 #include "link/driver.h"
 #include "link/error_state.h"
+#include "link/results.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -167,10 +168,10 @@ uint32_t carryOut(ZDS4_MaintenanceLink *link, ZDS4_MaintenanceRequest &request) 
         const FileVersion version = readOwnFileVersion();
         request.Value1 = version.high;
         request.Value2 = version.low;
-        return 0;
+        return result::kOk;
     }
     if (!link)
-        return 5;
+        return result::kInvalidParameter;
     switch (request.Operation) {
     case kPurge:
         return FT_Purge(link->Handle, request.Value1);
@@ -181,7 +182,7 @@ uint32_t carryOut(ZDS4_MaintenanceLink *link, ZDS4_MaintenanceRequest &request) 
     case kWrite:
         return FT_Write(link->Handle, link->Buffer, request.Value1, &request.Value2);
     default:
-        return 5;
+        return result::kInvalidParameter;
     }
 }
 
@@ -194,6 +195,6 @@ extern "C" ZDS4_API uint32_t ZDS4_CALL ZDS4_Maintenance(uint32_t dwAccessCode, Z
     using namespace zds4;
     clearLastError();
     if (dwAccessCode != accessCode() || !pRequest)
-        return finish(5);
+        return finish(result::kInvalidParameter);
     return finish(carryOut(pLink, *pRequest));
 }

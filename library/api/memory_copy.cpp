@@ -6,6 +6,7 @@
 #include "ZDS4_DLL.h"
 #include "exchange/engines.h"
 #include "link/error_state.h"
+#include "link/results.h"
 #include "link/trace.h"
 
 namespace {
@@ -28,14 +29,14 @@ extern "C" ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecMemCopy(ZDS4_HANDLE hHandle, con
     zds4::clearLastError();
     if (pRequest == nullptr) {
         zds4::trace("ZDS4_ExecMemCopy(), <ERROR : Invalid Parameter>\n");
-        return zds4::finish(5);
+        return zds4::finish(zds4::result::kInvalidParameter);
     }
-    uint32_t result = 0;
+    uint32_t result = zds4::result::kOk;
     for (size_t i = 0; i < 3; ++i) {
         zds4::setFunctionTag(kSteps[i].tag);
         uint32_t value = pRequest[i];
         result = zds4::exchange::integerExchange(kSteps[i].row, hHandle, '0', 1, &value, bBCC);
-        if (result != 0) {
+        if (result != zds4::result::kOk) {
             zds4::trace("%s", kSteps[i].failed);
             return zds4::finish(result);
         }

@@ -35,20 +35,6 @@ uint32_t finishRequest(char *frame, std::size_t size, bool bcc) {
     return static_cast<uint32_t>(total);
 }
 
-uint32_t sendRequest(driver::FT_HANDLE handle, const char *frame, uint32_t size, const char *failedText) {
-    uint32_t written = 0;
-    const driver::FT_STATUS status = driver::FT_Write(handle, frame, size, &written);
-    if (status != driver::FT_OK) {
-        ZDS4_TRACE_TAGGED(failedText);
-        return status;
-    }
-    if (written != size) {
-        ZDS4_TRACE_TAGGED("%s(), <ERROR : Send timeout>\n");
-        return 6;
-    }
-    return 0;
-}
-
 namespace {
 
 // The 21-character request of the buffered-data reads.
@@ -66,20 +52,18 @@ RangeRequest composeRangeRequest(const char *mnemonic, char target, uint32_t top
 
 } // namespace
 
-uint32_t requestRange(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
+uint32_t requestRange(const BufferDataRow &row, const Session &session, char target, uint32_t top, uint32_t end,
                       const void *data, bool bcc, const char *failedText) {
-    driver::FT_Purge(handle, driver::FT_PURGE_RX | driver::FT_PURGE_TX);
     if (!rangeAllowed(top, end, row.lowestPoint, row.highestPoint, data))
         return invalidParameter();
     const RangeRequest request = composeRangeRequest(row.mnemonic, target, top, end, bcc);
-    return sendRequest(handle, request.bytes, request.size, failedText);
+    return session.send(request.bytes, request.size, failedText);
 }
 
 uint32_t refuseReply(const uint8_t *reply, std::size_t size) {
     if (frame::classify(reply, size) == frame::ReplyClass::Error) {
         setControllerError(frame::parseErrorCode(reply, size));
-        ZDS4_TRACE_TAGGED("%s(), <ERROR : Controler Error>\n");
-        return 4;
+        return traced(result::kControllerError, "%s(), <ERROR : Controler Error>\n");
     }
     return invalidOperation();
 }
@@ -92,21 +76,6 @@ bool enterOutputCall(const char *name, uint32_t outputIndex) {
     }
     setFunctionTag(name);
     return true;
-}
-
-uint32_t invalidParameter() {
-    ZDS4_TRACE_TAGGED("%s(), <ERROR : Invalid Parameter>\n");
-    return 5;
-}
-
-uint32_t invalidOperation() {
-    ZDS4_TRACE_TAGGED("%s(), <ERROR : Invalid Operation>\n");
-    return 6;
-}
-
-uint32_t shortageMemory() {
-    ZDS4_TRACE_TAGGED("%s(), <ERROR : Shortage Memory>\n");
-    return 9;
 }
 
 } // namespace zds4::buffer

@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "exchange/session.h"
+#include "link/results.h"
 #include "protocol/buffer_tables.h"
-#include "link/driver.h"
 #include "protocol/frame_codec.h"
 
 namespace zds4::buffer {
@@ -33,14 +34,12 @@ uint32_t finishRequest(char *frame, std::size_t size, bool bcc);
 inline constexpr const char *kSendFailed = "%s(), <ERROR : Send failed>\n";
 inline constexpr const char *kSendFaiiled = "%s(), <ERROR : Send faiiled>\n";
 
-// One FT_Write of the whole frame. Result: 0, the driver status (traced with
-// failedText), or 6 when fewer bytes went out.
-uint32_t sendRequest(driver::FT_HANDLE handle, const char *frame, uint32_t size, const char *failedText);
+using exchange::Session;
 
-// The first steps of every buffered-data read: purge both queues, check the
-// range against the row (refused with 5, nothing sent) and send the
-// 21-character request. 0 once the request is out.
-uint32_t requestRange(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
+// The first steps of every buffered-data read once its session has purged the
+// queues: check the range against the row (refused with 5, nothing sent) and
+// send the 21-character request. 0 once the request is out.
+uint32_t requestRange(const BufferDataRow &row, const Session &session, char target, uint32_t top, uint32_t end,
                       const void *data, bool bcc, const char *failedText);
 
 // Result of a reply that is not a normal one: 4 with the controller error code
@@ -54,10 +53,5 @@ bool enterOutputCall(const char *name, uint32_t outputIndex);
 
 // Target character of an output: '3' OUT1, '4' OUT2.
 inline char outputTarget(uint32_t outputIndex) { return static_cast<char>('3' + outputIndex); }
-
-// Traces and returns 5; 6 and 9 likewise.
-uint32_t invalidParameter();
-uint32_t invalidOperation();
-uint32_t shortageMemory();
 
 } // namespace zds4::buffer
