@@ -5,6 +5,7 @@
 
 #include "ZDS4_DLL.h"
 #include "exchange/engines.h"
+#include "protocol/setting_tables.h"
 #include "link/error_state.h"
 #include "link/results.h"
 #include "link/trace.h"
@@ -17,11 +18,15 @@ struct CopyStep {
     const char *failed;
 };
 
+using zds4::exchange::kIntegerSettings;
+using zds4::exchange::rowNamed;
+
 constexpr CopyStep kSteps[3] = {
-    {"SysMemCopyFrom", 44, "ZDS4_ExecMemCopy(), <ERROR : SysMemCopyFrom failed>\n"},
-    {"SysMemCopyTo", 45, "ZDS4_ExecMemCopy(), <ERROR : SysMemCopyTo failed>\n"},
-    {"SysMemCopy", 46, "ZDS4_ExecMemCopy(), <ERROR : SysMemCopy failed>\n"},
+    {"SysMemCopyFrom", rowNamed(kIntegerSettings, "WSF"), "ZDS4_ExecMemCopy(), <ERROR : SysMemCopyFrom failed>\n"},
+    {"SysMemCopyTo", rowNamed(kIntegerSettings, "WDF"), "ZDS4_ExecMemCopy(), <ERROR : SysMemCopyTo failed>\n"},
+    {"SysMemCopy", rowNamed(kIntegerSettings, "WCF"), "ZDS4_ExecMemCopy(), <ERROR : SysMemCopy failed>\n"},
 };
+static_assert(kSteps[0].row >= 0 && kSteps[1].row >= 0 && kSteps[2].row >= 0, "a copy step names no row");
 
 } // namespace
 

@@ -50,16 +50,9 @@ constexpr bool names(const char *mnemonic, const char *read, const char *write) 
     return (read && m == read) || (write && m == write);
 }
 
-template <class Table> constexpr bool inTable(const char *mnemonic, const Table &table) {
-    for (const auto &row : table)
-        if (names(mnemonic, row.read, row.write))
-            return true;
-    return false;
-}
-
 constexpr bool everyRoleNamesARow() {
     for (const RowUse &use : kIntegerRoles)
-        if (!inTable(use.mnemonic, exchange::kIntegerSettings))
+        if (exchange::rowNamed(exchange::kIntegerSettings, use.mnemonic) < 0)
             return false;
     return true;
 }
@@ -115,7 +108,8 @@ constexpr Initial kInitials[] = {
 
 constexpr bool everyInitialNamesARow() {
     for (const Initial &i : kInitials)
-        if (!inTable(i.mnemonic, exchange::kIntegerSettings) && !inTable(i.mnemonic, exchange::kRealSettings))
+        if (exchange::rowNamed(exchange::kIntegerSettings, i.mnemonic) < 0 &&
+            exchange::rowNamed(exchange::kRealSettings, i.mnemonic) < 0)
             return false;
     return true;
 }
