@@ -42,9 +42,5 @@ using namespace zds4::buffer;
 
 extern "C" ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferBinaryData(ZDS4_HANDLE hHandle, uint32_t dwOut,
                                                                 BufferDataRequest *pRequest, bool bBCC) {
-    if (!enterOutputCall("ZDS4_GetBufferBinaryData", dwOut))
-        return finish(result::kInvalidParameter);
-    const BufferDataRequest request = pRequest ? *pRequest : BufferDataRequest{};
-    return finish(readBinary(kBufferDataTable[kBinaryRow], hHandle, outputTarget(dwOut), request.TopPoint,
-                             request.EndPoint, request.Data, bBCC));
+    return rangeReadCall("ZDS4_GetBufferBinaryData", kBinaryRow, readBinary, hHandle, dwOut, pRequest, bBCC);
 }

@@ -68,6 +68,15 @@ uint32_t refuseReply(const uint8_t *reply, std::size_t size) {
     return invalidOperation();
 }
 
+uint32_t rangeReadCall(const char *name, std::size_t row, RangeRead read, ZDS4_HANDLE handle, uint32_t outputIndex,
+                       const BufferDataRequest *request, bool bcc) {
+    if (!enterOutputCall(name, outputIndex))
+        return finish(result::kInvalidParameter);
+    const BufferDataRequest range = request ? *request : BufferDataRequest{};
+    return finish(read(kBufferDataTable[row], handle, outputTarget(outputIndex), range.TopPoint, range.EndPoint,
+                       range.Data, bcc));
+}
+
 bool enterOutputCall(const char *name, uint32_t outputIndex) {
     clearLastError();
     if (outputIndex > 1) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ZDS4_DLL.h"
 #include "exchange/session.h"
 #include "link/results.h"
 #include "protocol/buffer_tables.h"
@@ -53,5 +54,15 @@ bool enterOutputCall(const char *name, uint32_t outputIndex);
 
 // Target character of an output: '3' OUT1, '4' OUT2.
 inline char outputTarget(uint32_t outputIndex) { return static_cast<char>('3' + outputIndex); }
+
+// A buffered-data read of the points top to end of one output into data.
+using RangeRead = uint32_t (*)(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top,
+                               uint32_t end, char *data, bool bcc);
+
+// The whole course of an exported read that takes only a range: entered as
+// enterOutputCall says, a missing request taken as an empty range, the
+// result recorded as the last result code.
+uint32_t rangeReadCall(const char *name, std::size_t row, RangeRead read, ZDS4_HANDLE handle, uint32_t outputIndex,
+                       const BufferDataRequest *request, bool bcc);
 
 } // namespace zds4::buffer

@@ -73,9 +73,5 @@ using namespace zds4::buffer;
 
 extern "C" ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferDataNormal(ZDS4_HANDLE hHandle, uint32_t dwOut,
                                                                 BufferDataRequest *pRequest, bool bBCC) {
-    if (!enterOutputCall("ZDS4_GetBufferDataNormal", dwOut))
-        return finish(result::kInvalidParameter);
-    const BufferDataRequest request = pRequest ? *pRequest : BufferDataRequest{};
-    return finish(readNormal(kBufferDataTable[kNormalRow], hHandle, outputTarget(dwOut), request.TopPoint,
-                             request.EndPoint, request.Data, bBCC));
+    return rangeReadCall("ZDS4_GetBufferDataNormal", kNormalRow, readNormal, hHandle, dwOut, pRequest, bBCC);
 }
