@@ -162,13 +162,16 @@ private:
             return FT_OK;
         size_t ready = readyBytes();
         if (ready == 0) {
-            auto until = Clock::now() + std::chrono::milliseconds(std::min(waitMs, readMs_));
-            if (head_ < rx_.size() && pace_)
-                until = std::min(until, dueTime(head_));
-            wake_.wait_until(lock, until, [this] { return cancelled_; });
-            if (cancelled_)
-                return FT_IO_ERROR;
-            ready = readyBytes();
+            // Waits can end early (Windows' timer is coarse), so look again
+            // until a byte has come, the wait has run out or a close came.
+            const auto deadline = Clock::now() + std::chrono::milliseconds(std::min(waitMs, readMs_));
+            const bool coming = head_ < rx_.size() && pace_;
+            while ((ready = readyBytes()) == 0 && Clock::now() < deadline) {
+                wake_.wait_until(lock, coming ? std::min(dueTime(head_), deadline) : deadline,
+                                 [this] { return cancelled_; });
+                if (cancelled_)
+                    return FT_IO_ERROR;
+            }
             if (ready == 0)
                 return FT_OK;
         }
