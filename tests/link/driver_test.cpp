@@ -79,7 +79,7 @@ TEST(HandleTable, AClosedHandleIsRefusedAndNumbersFitThirtyOneBits) {
     uint8_t byte;
     EXPECT_EQ(FT_Read(a, &byte, 1, &got), FT_INVALID_HANDLE);
     EXPECT_EQ(FT_Read(b, &byte, 1, &got), FT_OK);
-    for (uintptr_t bogus : {uintptr_t{0}, uintptr_t{1}, uintptr_t{1} << 40, ~uintptr_t{0}})
+    for (uintptr_t bogus : {uintptr_t{0}, uintptr_t{1}, uintptr_t{1} << 31, ~uintptr_t{0}})
         EXPECT_EQ(FT_Purge(reinterpret_cast<FT_HANDLE>(bogus), 3), FT_INVALID_HANDLE);
     EXPECT_EQ(FT_Close(b), FT_OK);
 }
