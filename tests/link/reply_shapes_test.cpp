@@ -20,6 +20,11 @@ using test::ScriptedLink;
 using namespace std::chrono_literals;
 
 constexpr uint32_t kReadMs = 200;
+#ifdef _WIN32
+constexpr auto kSlack = 2000ms; // Wine's first timed waits may oversleep by a second
+#else
+constexpr auto kSlack = 300ms;
+#endif
 
 struct Reader {
     const char *name;
@@ -76,8 +81,9 @@ const Shape kShapes[] = {
     {"endless", [](ScriptedDevice &d, const std::string &good) { d.respondEndless(good.substr(0, 7), '0'); }, true},
     {"dribbled",
      [](ScriptedDevice &d, const std::string &good) {
-         // Every byte well inside the read time-out, the whole far beyond it.
-         d.respond(good);
+         // Every byte well inside the read time-out, without end: only the
+         // bound on the whole reply's time ends it this soon.
+         d.respondEndless(good.substr(0, 7), '0');
          d.pace(25ms);
      },
      false},
@@ -105,7 +111,7 @@ TEST(ReplyShapes, EveryReaderEndsWithSixInBoundedTime) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
             EXPECT_EQ(result, 6u);
             // The longest reply of these requests is on the wire for about a millisecond.
-            EXPECT_LT(ms, std::chrono::milliseconds(kReadMs) + 300ms);
+            EXPECT_LT(ms, std::chrono::milliseconds(kReadMs) + kSlack);
             if (shape.quick) {
                 EXPECT_LT(ms, std::chrono::milliseconds(kReadMs)) << "no time-out needed to give up";
             }
