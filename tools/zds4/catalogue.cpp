@@ -7,7 +7,7 @@
 #include <type_traits>
 
 // The library's own tables: the one list of functions and the setting rows.
-#include "exchange/setting_tables.h"
+#include "protocol/setting_tables.h"
 
 namespace zds4::cli {
 namespace {
@@ -45,7 +45,7 @@ uint32_t invoke(ZDS4_HANDLE h, uint32_t index, uint32_t io, CallValue &v, bool b
 #define ZDS4_FUNCTION(ordinal, name, engine, row, target, kind)                                                    \
     FunctionInfo{#name, ordinal, Engine::engine, row, target, Kind::kind, &invoke<Kind::kind, Engine::engine, &name>},
 constexpr FunctionInfo kFunctions[] = {
-#include "api/functions.inc"
+#include "protocol/functions.inc"
 };
 static_assert(std::size(kFunctions) == 110, "the 110 setting, state and action functions");
 
