@@ -132,14 +132,19 @@ TEST_F(ZdsTool, FailuresAreOneLineWithTheirExitStatus) {
         {{"buffer", "read", "--from", "5", "--to", "4"}, kExitCallFailed,
          "ZDS4_GetBufferDataRapid: invalid parameter: points 5 to 4 of OUT1 (result 5)"},
         {{"limit", "get", "upper3", "-"}, kExitUsage, "zds4: unknown limit set upper3 (upper1, upper2, lower1 or lower2)"},
+        {{"buffer", "run", "--points", "0"}, kExitCallFailed,
+         "ZDS4_BufferStoreNum: invalid parameter: 0 is outside the limits 1 to 96000 (result 5)"},
+        {{"buffer", "run", "--trigger-delay", "-1"}, kExitCallFailed,
+         "ZDS4_BufferTriggerDelay: invalid parameter: -1 is outside the limits 0 to 100000000 (result 5)"},
     };
     for (const Case &c : cases) {
         const ToolRun r = runInProcess(c.args);
         EXPECT_EQ(r.status, c.status) << c.line;
         EXPECT_EQ(r.err, c.line + "\n");
     }
-    // Nothing was written by a refused value.
+    // Nothing was written by a refused value, and no refused cycle started buffering.
     EXPECT_EQ(runInProcess({"get", "HeadPeakSearchMinLevel", "--head", "0"}).out, "100\n");
+    EXPECT_EQ(runInProcess({"get", "GetBufferState", "--out", "0"}).out, "0\n");
 
     // A controller's error reply carries its code and meaning.
     driver::withSimulatedController(0, [](sim::Controller &c) {

@@ -33,8 +33,12 @@ void write(const Device &device, const char *shortName, uint32_t index, int64_t 
     CallValue v;
     v.integer = static_cast<uint32_t>(value);
     v.longValue = static_cast<int32_t>(value);
-    if (const uint32_t r = f.invoke(device.handle(), index, ZDS4_WRITE, v, device.bcc()); r != 0)
-        callFailed(f.name, r, "writing " + std::to_string(value));
+    if (const uint32_t r = f.invoke(device.handle(), index, ZDS4_WRITE, v, device.bcc()); r != 0) {
+        const Limits l = f.limits().front();
+        const bool outside = value < l.minimum || value > l.maximum;
+        callFailed(f.name, r, outside ? std::to_string(value) + " is outside the limits " + limitsText(f)
+                                      : "writing " + std::to_string(value));
+    }
 }
 
 uint32_t read(const Device &device, const char *shortName, uint32_t index) {

@@ -198,6 +198,17 @@ const char *directionName(const FunctionInfo &f) {
     return f.readable() ? "read" : "write";
 }
 
+std::string limitsText(const FunctionInfo &f) {
+    std::string text;
+    for (const Limits &l : f.limits()) {
+        if (!text.empty())
+            text += ", ";
+        text += formatLimit(f.engine, l.minimum) + " to " + formatLimit(f.engine, l.maximum);
+    }
+    return text;
+}
+
+
 std::string formatLimit(Engine e, double v) {
     char text[32];
     if (e == Engine::Real) {

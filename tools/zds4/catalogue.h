@@ -77,5 +77,7 @@ const char *engineName(Engine e);
 const char *directionName(const FunctionInfo &f);
 // A limit as the table gives it: whole numbers without decimals, reals as short as exact.
 std::string formatLimit(Engine e, double v);
+// "0 to 1", or one range per value: "0 to 15, 0 to 15, 0 to 2".
+std::string limitsText(const FunctionInfo &f);
 
 } // namespace zds4::cli

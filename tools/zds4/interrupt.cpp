@@ -1,13 +1,20 @@
 #include "interrupt.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace zds4::cli {
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+// Lock-free, so the handler may set it; atomic, so a test thread may too.
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void onInterrupt(int) { interrupted = 1; }
+extern "C" void onInterrupt(int signal) {
+    interrupted.store(true);
+    // A second Ctrl-C ends the tool at once, should a call hang.
+    std::signal(signal, SIG_DFL);
+}
 
 } // namespace
 
@@ -16,8 +23,8 @@ void installInterruptHandler() {
     std::signal(SIGTERM, onInterrupt);
 }
 
-void requestInterrupt() { interrupted = 1; }
-void clearInterrupt() { interrupted = 0; }
-bool interruptRequested() { return interrupted != 0; }
+void requestInterrupt() { interrupted.store(true); }
+void clearInterrupt() { interrupted.store(false); }
+bool interruptRequested() { return interrupted.load(); }
 
 } // namespace zds4::cli

@@ -41,16 +41,6 @@ uint32_t chooseIndex(const FunctionInfo &f, const IndexOptions &index) {
     return given.value_or(0);
 }
 
-std::string limitsText(const FunctionInfo &f) {
-    std::string text;
-    for (const Limits &l : f.limits()) {
-        if (!text.empty())
-            text += ", ";
-        text += formatLimit(f.engine, l.minimum) + " to " + formatLimit(f.engine, l.maximum);
-    }
-    return text;
-}
-
 // Why the library may have refused a call with "invalid parameter", as far as the tool can tell.
 std::string refusalDetail(const FunctionInfo &f, uint32_t index, const CallValue &v, bool writing) {
     if (f.index() != IndexKind::None && f.kind != Kind::UncheckedRead && index > 1)

@@ -7,36 +7,41 @@
 
 namespace zds4::cli {
 
-std::optional<uint32_t> parseUnsigned(std::string_view text) {
-    uint32_t v = 0;
-    if (text.empty() || text[0] == '+' || text[0] == '-')
-        return std::nullopt;
+namespace {
+
+// The whole text as a T, or nothing. from_chars takes no '+', and neither locale nor blanks.
+template <typename T>
+std::optional<T> wholeText(std::string_view text) {
+    T v{};
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size())
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return v;
 }
 
-std::optional<int32_t> parseSigned(std::string_view text) {
-    if (!text.empty() && text[0] == '+')
+// A leading '+' is as good as none; a sign after it is not.
+std::string_view withoutPlus(std::string_view text) {
+    if (!text.empty() && text[0] == '+') {
         text.remove_prefix(1);
-    int32_t v = 0;
-    if (text.empty() || text[0] == '+')
-        return std::nullopt;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return v;
+        if (!text.empty() && (text[0] == '+' || text[0] == '-'))
+            return {};
+    }
+    return text;
 }
+
+} // namespace
+
+std::optional<uint32_t> parseUnsigned(std::string_view text) {
+    if (!text.empty() && (text[0] == '+' || text[0] == '-'))
+        return std::nullopt;
+    return wholeText<uint32_t>(text);
+}
+
+std::optional<int32_t> parseSigned(std::string_view text) { return wholeText<int32_t>(withoutPlus(text)); }
 
 std::optional<double> parseReal(std::string_view text) {
-    if (!text.empty() && text[0] == '+')
-        text.remove_prefix(1);
-    double v = 0;
-    if (text.empty() || text[0] == '+')
-        return std::nullopt;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+    const auto v = wholeText<double>(withoutPlus(text));
+    if (!v || !std::isfinite(*v))
         return std::nullopt;
     return v;
 }
