@@ -48,6 +48,9 @@ constexpr FunctionInfo kFunctions[] = {
 #include "protocol/functions.inc"
 };
 static_assert(std::size(kFunctions) == 110, "the 110 setting, state and action functions");
+static_assert(sizeof(CallValue::record) >= std::max(exchange::kDualOutputSettings[0].dataLength,
+                                                    exchange::kDualOutputSettings[1].dataLength),
+              "a dual read's record fits");
 
 const char *readMnemonic(const FunctionInfo &f) {
     switch (f.engine) {
@@ -127,6 +130,10 @@ bool FunctionInfo::writable() const {
     case Kind::MemCopy: return true;
     default: return writeMnemonic(*this) != nullptr;
     }
+}
+
+uint32_t FunctionInfo::recordLength() const {
+    return engine == Engine::Dual ? exchange::kDualOutputSettings.at(row).dataLength : 0;
 }
 
 std::vector<Limits> FunctionInfo::limits() const {

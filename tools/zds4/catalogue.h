@@ -61,6 +61,8 @@ struct FunctionInfo {
     IndexKind index() const;
     bool readable() const;  // the table row has a read mnemonic and the kind can read
     bool writable() const;  // the table row has a write mnemonic and the kind can write
+    // Characters of a dual read's record (both outputs); 0 for the other kinds.
+    uint32_t recordLength() const;
     // One entry per value (three for the memory copy; none for the dual reads).
     std::vector<Limits> limits() const;
 };
