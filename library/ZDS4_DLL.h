@@ -209,7 +209,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_Maintenance(uint32_t dwAccessCode, ZDS4_Mainten
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -223,7 +223,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadSetupMode(ZDS4_HANDLE hHandle, uint32_t dwH
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,31}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,31}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -237,7 +237,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadFloodLightAjust(ZDS4_HANDLE hHandle, uint32
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,4}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,4}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -251,7 +251,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecFloodLight(ZDS4_HANDLE hHandle, uint32_t dw
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,65535}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,65535}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -265,7 +265,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadAlarmDelayTimes(ZDS4_HANDLE hHandle, uint32
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,3}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,3}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -279,7 +279,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadOpticalFilter(ZDS4_HANDLE hHandle, uint32_t
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -293,7 +293,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadMeasureWorkBasis(ZDS4_HANDLE hHandle, uint3
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,3}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,3}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -307,7 +307,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadDetectLevel(ZDS4_HANDLE hHandle, uint32_t d
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A real value with six decimals. \limits{-950,950}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A real value in the controller's unit of measurement, with six decimals. \limits{-950,950}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -321,7 +321,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadCalibMeasureValueA(ZDS4_HANDLE hHandle, uin
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A real value with six decimals. \limits{-950,950}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A real value in the controller's unit of measurement, with six decimals. \limits{-950,950}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -335,7 +335,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadCalibCorrectValueA(ZDS4_HANDLE hHandle, uin
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A real value with six decimals. \limits{-950,950}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A real value in the controller's unit of measurement, with six decimals. \limits{-950,950}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -349,7 +349,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadCalibMeasureValueB(ZDS4_HANDLE hHandle, uin
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A real value with six decimals. \limits{-950,950}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A real value in the controller's unit of measurement, with six decimals. \limits{-950,950}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -363,7 +363,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadCalibCorrectValueB(ZDS4_HANDLE hHandle, uin
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \iowriteonly
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,4}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,4}
  * @param bBCC \bcc
  * \writeonlyresults
  */
@@ -377,7 +377,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecCaliburation(ZDS4_HANDLE hHandle, uint32_t 
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -390,7 +390,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadLaserOff(ZDS4_HANDLE hHandle, uint32_t dwHe
  *
  * @param hHandle \handle
  * @param dwHead \headindex
- * @param[out] pdwValue Receives the value read. A whole number; the library gives it no meaning beyond its limits. \limits{0,1023}
+ * @param[out] pdwValue Receives the value read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1023}
  * @param bBCC \bcc
  * \readresults
  */
@@ -404,7 +404,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetLightWaveData(ZDS4_HANDLE hHandle, uint32_t 
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,6}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,6}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -418,7 +418,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadHMeasureMode(ZDS4_HANDLE hHandle, uint32_t 
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{100,400}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{100,400}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -432,7 +432,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadPeakSearchMinLevel(ZDS4_HANDLE hHandle, uin
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{1,512}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{1,512}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -446,7 +446,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadEmissionAdjustmentAreaA(ZDS4_HANDLE hHandle
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{1,512}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{1,512}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -460,7 +460,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadEmissionAdjustmentAreaB(ZDS4_HANDLE hHandle
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,3}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,3}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -474,7 +474,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadMedianFilter(ZDS4_HANDLE hHandle, uint32_t 
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{3,510}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{3,510}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -488,7 +488,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadMeasuringRangePointA(ZDS4_HANDLE hHandle, u
  * @param hHandle \handle
  * @param dwHead \headindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{3,510}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{3,510}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -505,7 +505,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_HeadMeasuringRangePointB(ZDS4_HANDLE hHandle, u
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,15}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,15}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -519,7 +519,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutPattern(ZDS4_HANDLE hHandle, uint32_t dwOut,
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,14}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,14}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -533,7 +533,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutMeasureWork(ZDS4_HANDLE hHandle, uint32_t dw
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -547,7 +547,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutReflectionCalc(ZDS4_HANDLE hHandle, uint32_t
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A real value with six decimals. \limits{0.5,2}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A real value in the controller's unit of measurement, with six decimals. \limits{0.5,2}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -561,7 +561,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutReflectionRate(ZDS4_HANDLE hHandle, uint32_t
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -575,7 +575,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutZeroSet(ZDS4_HANDLE hHandle, uint32_t dwOut,
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -589,7 +589,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutTiming(ZDS4_HANDLE hHandle, uint32_t dwOut,
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -603,7 +603,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutReset(ZDS4_HANDLE hHandle, uint32_t dwOut,
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -617,7 +617,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutHold(ZDS4_HANDLE hHandle, uint32_t dwOut,
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,8}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,8}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -631,7 +631,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutMeasureMode(ZDS4_HANDLE hHandle, uint32_t dw
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,2}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,2}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -645,7 +645,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutTriggerSelect(ZDS4_HANDLE hHandle, uint32_t 
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -659,7 +659,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutOuterTriggerSelect(ZDS4_HANDLE hHandle, uint
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -673,7 +673,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutInnerTriggerEdge(ZDS4_HANDLE hHandle, uint32
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A real value with six decimals. \limits{-950,950}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A real value in the controller's unit of measurement, with six decimals. \limits{-950,950}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -687,7 +687,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutInnerTriggerLevel(ZDS4_HANDLE hHandle, uint3
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A real value with six decimals. \limits{0,950}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A real value in the controller's unit of measurement, with six decimals. \limits{0,950}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -701,7 +701,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutInnerTriggerHis(ZDS4_HANDLE hHandle, uint32_
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] plValue The value: written on a read, sent on a write. A signed whole number, sent as a sign and ten digits; negative values are outside the limits. \limits{0,10000000}
+ * @param[in,out] plValue The value: a read stores the value read here, a write sends it. A signed whole number, sent as a sign and ten digits; negative values are outside the limits. \limits{0,10000000}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -715,7 +715,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutTriggerDelay(ZDS4_HANDLE hHandle, uint32_t d
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] plValue The value: written on a read, sent on a write. A signed whole number, sent as a sign and ten digits; negative values are outside the limits. \limits{0,10000000}
+ * @param[in,out] plValue The value: a read stores the value read here, a write sends it. A signed whole number, sent as a sign and ten digits; negative values are outside the limits. \limits{0,10000000}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -729,7 +729,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutTriggerSampleTerm(ZDS4_HANDLE hHandle, uint3
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] plValue The value: written on a read, sent on a write. A signed whole number, sent as a sign and ten digits; negative values are outside the limits. \limits{0,10000000}
+ * @param[in,out] plValue The value: a read stores the value read here, a write sends it. A signed whole number, sent as a sign and ten digits; negative values are outside the limits. \limits{0,10000000}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -743,7 +743,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutCycleTriggerTerm(ZDS4_HANDLE hHandle, uint32
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,2}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,2}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -757,7 +757,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutFilterSelect(ZDS4_HANDLE hHandle, uint32_t d
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,16}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,16}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -771,7 +771,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutAverageTimes(ZDS4_HANDLE hHandle, uint32_t d
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,10}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,10}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -785,7 +785,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutCutOffCycle(ZDS4_HANDLE hHandle, uint32_t dw
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A real value with six decimals. \limits{-950,950}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A real value in the controller's unit of measurement, with six decimals. \limits{-950,950}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -799,7 +799,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutOffsetInput(ZDS4_HANDLE hHandle, uint32_t dw
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A real value with six decimals. \limits{-950,950}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A real value in the controller's unit of measurement, with six decimals. \limits{-950,950}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -813,7 +813,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutDecisionMax(ZDS4_HANDLE hHandle, uint32_t dw
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A real value with six decimals. \limits{-950,950}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A real value in the controller's unit of measurement, with six decimals. \limits{-950,950}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -827,7 +827,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutDecisionMin(ZDS4_HANDLE hHandle, uint32_t dw
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A real value with six decimals. \limits{0,950}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A real value in the controller's unit of measurement, with six decimals. \limits{0,950}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -841,7 +841,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutDecisionHisMax(ZDS4_HANDLE hHandle, uint32_t
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A real value with six decimals. \limits{0,950}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A real value in the controller's unit of measurement, with six decimals. \limits{0,950}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -855,7 +855,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutDecisionHisMin(ZDS4_HANDLE hHandle, uint32_t
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A real value with six decimals. \limits{-950,950}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A real value in the controller's unit of measurement, with six decimals. \limits{-950,950}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -869,7 +869,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutScalingMeasureValueA(ZDS4_HANDLE hHandle, ui
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A voltage in volts, three decimals sent. \limits{-10,10}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A voltage in volts, three decimals sent. \limits{-10,10}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -883,7 +883,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutScalingVoltageValueA(ZDS4_HANDLE hHandle, ui
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A real value with six decimals. \limits{-950,950}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A real value in the controller's unit of measurement, with six decimals. \limits{-950,950}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -897,7 +897,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutScalingMeasureValueB(ZDS4_HANDLE hHandle, ui
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A voltage in volts, three decimals sent. \limits{-10,10}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A voltage in volts, three decimals sent. \limits{-10,10}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -912,7 +912,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutScalingVoltageValueB(ZDS4_HANDLE hHandle, ui
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \iowriteonly
- * @param dwCommand The command, by value. A whole number; the library gives it no meaning beyond its limits. \limits{0,4}
+ * @param dwCommand The command, by value. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,4}
  * @param bBCC \bcc
  * \writeresults
  */
@@ -926,7 +926,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecAnalogScaling(ZDS4_HANDLE hHandle, uint32_t
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -940,7 +940,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutAnalogOutOnAlarm(ZDS4_HANDLE hHandle, uint32
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. An analogue output value in volts, three decimals sent. \limits{-10.8,10.8}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. An analogue output value in volts, three decimals sent. \limits{-10.8,10.8}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -954,7 +954,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutFixedValueInput(ZDS4_HANDLE hHandle, uint32_
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. An analogue output value in volts, three decimals sent. \limits{-10.8,10.8}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. An analogue output value in volts, three decimals sent. \limits{-10.8,10.8}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -968,7 +968,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutAnalogOutOnUnfixed(ZDS4_HANDLE hHandle, uint
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -982,7 +982,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutDegitalOutOnAlarm(ZDS4_HANDLE hHandle, uint3
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -996,7 +996,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutAlarmDelayChange(ZDS4_HANDLE hHandle, uint32
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,5}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,5}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1010,7 +1010,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutDispDigit(ZDS4_HANDLE hHandle, uint32_t dwOu
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdValue The value: written on a read, sent on a write. A real value with six decimals. \limits{0.1,9.999999}
+ * @param[in,out] pdValue The value: a read stores the value read here, a write sends it. A real value in the controller's unit of measurement, with six decimals. \limits{0.1,9.999999}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1027,7 +1027,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OutSpan(ZDS4_HANDLE hHandle, uint32_t dwOut,
  *
  * @param hHandle \handle
  * @param dwOut \outindex
- * @param[out] pdValue Receives the value read. A real value with six decimals. \limits{-999.999999,999.999999}
+ * @param[out] pdValue Receives the value read. A real value in the controller's unit of measurement, with six decimals. \limits{-999.999999,999.999999}
  * @param bBCC \bcc
  * \readresults
  */
@@ -1040,7 +1040,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetMeasureValue(ZDS4_HANDLE hHandle, uint32_t d
  *
  * @param hHandle \handle
  * @param dwOut \outindex
- * @param[out] pdwValue Receives the value read. A whole number; the library gives it no meaning beyond its limits. \limits{0,7}
+ * @param[out] pdwValue Receives the value read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,7}
  * @param bBCC \bcc
  * \readresults
  */
@@ -1053,7 +1053,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetAlarmState(ZDS4_HANDLE hHandle, uint32_t dwO
  *
  * @param hHandle \handle
  * @param dwOut \outindex
- * @param[out] pdwValue Receives the value read. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[out] pdwValue Receives the value read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \readresults
  */
@@ -1066,7 +1066,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetStrobeState(ZDS4_HANDLE hHandle, uint32_t dw
  *
  * @param hHandle \handle
  * @param dwOut \outindex
- * @param[out] pdwValue Receives the value read. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[out] pdwValue Receives the value read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \readresults
  */
@@ -1079,7 +1079,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetHighState(ZDS4_HANDLE hHandle, uint32_t dwOu
  *
  * @param hHandle \handle
  * @param dwOut \outindex
- * @param[out] pdwValue Receives the value read. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[out] pdwValue Receives the value read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \readresults
  */
@@ -1092,7 +1092,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetGoState(ZDS4_HANDLE hHandle, uint32_t dwOut,
  *
  * @param hHandle \handle
  * @param dwOut \outindex
- * @param[out] pdwValue Receives the value read. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[out] pdwValue Receives the value read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \readresults
  */
@@ -1105,7 +1105,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetLowState(ZDS4_HANDLE hHandle, uint32_t dwOut
  *
  * @param hHandle \handle
  * @param dwOut \outindex
- * @param[out] pdwValue Receives the value read. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[out] pdwValue Receives the value read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \readresults
  */
@@ -1118,7 +1118,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetExtOut1State(ZDS4_HANDLE hHandle, uint32_t d
  *
  * @param hHandle \handle
  * @param dwOut \outindex
- * @param[out] pdwValue Receives the value read. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[out] pdwValue Receives the value read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \readresults
  */
@@ -1156,7 +1156,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetOutAll(ZDS4_HANDLE hHandle, char *pRecord, b
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,9}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,9}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1169,7 +1169,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_CmnSamplingCycle(ZDS4_HANDLE hHandle, uint32_t 
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1182,7 +1182,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_CmnPreventInterference(ZDS4_HANDLE hHandle, uin
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1195,7 +1195,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_CmnTerminalInputCtrl(ZDS4_HANDLE hHandle, uint3
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,2}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,2}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1208,7 +1208,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_CmnTerminalInputChattering(ZDS4_HANDLE hHandle,
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1221,7 +1221,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_CmnAlarmOutChange(ZDS4_HANDLE hHandle, uint32_t
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,4}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,4}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1233,7 +1233,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_CmnOffDaley(ZDS4_HANDLE hHandle, uint32_t dwIO,
  * Export ordinal 73. Addresses the system (target "0"); the controller command "WOC" writes.
  *
  * @param hHandle \handle
- * @param[in] pdwCommand The command to send; only read. A whole number; the library gives it no meaning beyond its limits. \limits{0,4}
+ * @param[in] pdwCommand The command to send; only read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,4}
  * @param bBCC \bcc
  * \writeresults
  */
@@ -1245,7 +1245,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecOutConfigCopy(ZDS4_HANDLE hHandle, uint32_t
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1258,7 +1258,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_SysMemChangePriority(ZDS4_HANDLE hHandle, uint3
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,15}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,15}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1283,7 +1283,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecMemCopy(ZDS4_HANDLE hHandle, const uint8_t 
  * Export ordinal 77. Addresses the system (target "0"); the controller command "WIN" writes.
  *
  * @param hHandle \handle
- * @param[in] pdwCommand The command to send; only read. A whole number; the library gives it no meaning beyond its limits. \limits{0,4}
+ * @param[in] pdwCommand The command to send; only read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,4}
  * @param bBCC \bcc
  * \writeresults
  */
@@ -1294,7 +1294,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecMemInitialize(ZDS4_HANDLE hHandle, uint32_t
  * Export ordinal 78. Addresses the system (target "0"); the controller command "WWR" writes.
  *
  * @param hHandle \handle
- * @param[in] pdwCommand The command to send; only read. A whole number; the library gives it no meaning beyond its limits. \limits{0,2}
+ * @param[in] pdwCommand The command to send; only read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,2}
  * @param bBCC \bcc
  * \writeresults
  */
@@ -1306,7 +1306,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecMemSave(ZDS4_HANDLE hHandle, uint32_t *pdwC
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,3}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,3}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1319,7 +1319,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_SysRs232cBaudrate(ZDS4_HANDLE hHandle, uint32_t
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1332,7 +1332,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_SysRs232cDataLen(ZDS4_HANDLE hHandle, uint32_t 
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,2}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,2}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1345,7 +1345,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_SysRs232cParity(ZDS4_HANDLE hHandle, uint32_t d
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,3}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,3}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1358,7 +1358,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_SysMeasureUpdateCycle(ZDS4_HANDLE hHandle, uint
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,15}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,15}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1371,7 +1371,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_SysConsoleStartNo(ZDS4_HANDLE hHandle, uint32_t
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1384,7 +1384,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_SysConsolePanelLock(ZDS4_HANDLE hHandle, uint32
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1397,7 +1397,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_SysConsoleLanguage(ZDS4_HANDLE hHandle, uint32_
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,2}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,2}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1410,7 +1410,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_SysRs232cOutMode(ZDS4_HANDLE hHandle, uint32_t 
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,2}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,2}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1427,7 +1427,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_SysRs232cOutType(ZDS4_HANDLE hHandle, uint32_t 
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,5}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,5}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1440,7 +1440,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferingMode(ZDS4_HANDLE hHandle, uint32_t dwI
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,2}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,2}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1453,7 +1453,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferingType(ZDS4_HANDLE hHandle, uint32_t dwI
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,15}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,15}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1466,7 +1466,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferingRate(ZDS4_HANDLE hHandle, uint32_t dwI
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{1,96000}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{1,96000}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1479,7 +1479,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferStoreNum(ZDS4_HANDLE hHandle, uint32_t dw
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{1,96000}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{1,96000}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1492,7 +1492,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferSampleTriggerStoreNum(ZDS4_HANDLE hHandle
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{1,96000}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{1,96000}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1505,7 +1505,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferTriggerPoint(ZDS4_HANDLE hHandle, uint32_
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] plValue The value: written on a read, sent on a write. A signed whole number, sent as a sign and ten digits; negative values are outside the limits. \limits{0,100000000}
+ * @param[in,out] plValue The value: a read stores the value read here, a write sends it. A signed whole number, sent as a sign and ten digits; negative values are outside the limits. \limits{0,100000000}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1518,7 +1518,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferTriggerDelay(ZDS4_HANDLE hHandle, uint32_
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1532,7 +1532,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferSelfStop(ZDS4_HANDLE hHandle, uint32_t dw
  * @param hHandle \handle
  * @param dwOut \outindex
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,8}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,8}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1545,7 +1545,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferEventCondition(ZDS4_HANDLE hHandle, uint3
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,96000}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,96000}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1558,7 +1558,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferUpperLimit1JudgeCount(ZDS4_HANDLE hHandle
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,96000}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,96000}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1571,7 +1571,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferUpperLimit2JudgeCount(ZDS4_HANDLE hHandle
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,96000}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,96000}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1584,7 +1584,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferLowerLimit1JudgeCount(ZDS4_HANDLE hHandle
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,96000}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,96000}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1599,7 +1599,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferLowerLimit2JudgeCount(ZDS4_HANDLE hHandle
  *
  * @param hHandle \handle
  * @param dwIO \io
- * @param[in,out] pdwValue The value: written on a read, sent on a write. A whole number; the library gives it no meaning beyond its limits. \limits{0,1}
+ * @param[in,out] pdwValue The value: a read stores the value read here, a write sends it. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,1}
  * @param bBCC \bcc
  * \rwresults
  */
@@ -1614,7 +1614,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecBuffering(ZDS4_HANDLE hHandle, uint32_t dwI
  *
  * @param hHandle \handle
  * @param dwOut \outindex
- * @param[out] pdwValue Receives the value read. A whole number; the library gives it no meaning beyond its limits. \limits{0,3}
+ * @param[out] pdwValue Receives the value read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,3}
  * @param bBCC \bcc
  * \readresults
  */
@@ -1628,7 +1628,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferState(ZDS4_HANDLE hHandle, uint32_t dw
  *
  * @param hHandle \handle
  * @param dwOut \outindex
- * @param[out] pdwValue Receives the value read. A whole number; the library gives it no meaning beyond its limits. \limits{0,96000}
+ * @param[out] pdwValue Receives the value read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,96000}
  * @param bBCC \bcc
  * \readresults
  */
@@ -1641,7 +1641,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferFinalDataPoint(ZDS4_HANDLE hHandle, ui
  *
  * @param hHandle \handle
  * @param dwOut \outindex
- * @param[out] pdwValue Receives the value read. A whole number; the library gives it no meaning beyond its limits. \limits{0,96000}
+ * @param[out] pdwValue Receives the value read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,96000}
  * @param bBCC \bcc
  * \readresults
  */
@@ -1654,7 +1654,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferTriggerCount(ZDS4_HANDLE hHandle, uint
  *
  * @param hHandle \handle
  * @param dwOut \uncheckedout
- * @param[out] pdwValue Receives the value read. A whole number; the library gives it no meaning beyond its limits. \limits{0,96000}
+ * @param[out] pdwValue Receives the value read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,96000}
  * @param bBCC \bcc
  * \readresults
  */
@@ -1667,7 +1667,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetUpperLimit1JudgeCount(ZDS4_HANDLE hHandle, u
  *
  * @param hHandle \handle
  * @param dwOut \uncheckedout
- * @param[out] pdwValue Receives the value read. A whole number; the library gives it no meaning beyond its limits. \limits{0,96000}
+ * @param[out] pdwValue Receives the value read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,96000}
  * @param bBCC \bcc
  * \readresults
  */
@@ -1680,7 +1680,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetUpperLimit2JudgeCount(ZDS4_HANDLE hHandle, u
  *
  * @param hHandle \handle
  * @param dwOut \uncheckedout
- * @param[out] pdwValue Receives the value read. A whole number; the library gives it no meaning beyond its limits. \limits{0,96000}
+ * @param[out] pdwValue Receives the value read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,96000}
  * @param bBCC \bcc
  * \readresults
  */
@@ -1693,7 +1693,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetLowerLimit1JudgeCount(ZDS4_HANDLE hHandle, u
  *
  * @param hHandle \handle
  * @param dwOut \uncheckedout
- * @param[out] pdwValue Receives the value read. A whole number; the library gives it no meaning beyond its limits. \limits{0,96000}
+ * @param[out] pdwValue Receives the value read. A whole number, a code or a count; the library gives it no meaning beyond its limits. \limits{0,96000}
  * @param bBCC \bcc
  * \readresults
  */

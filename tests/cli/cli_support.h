@@ -42,8 +42,9 @@ inline ToolRun runInProcess(std::vector<std::string> args) {
     return r;
 }
 
-// The zds4 program with ARGS and this process's environment; killed after 60 s.
-inline ToolRun runProgram(std::vector<std::string> args, const std::string &input = {}) {
+// The zds4 program with ARGS and this process's environment, sent SIGINT (Ctrl-C) after
+// interruptAfterMs when that is not negative; killed after 60 s.
+inline ToolRun runProgram(std::vector<std::string> args, const std::string &input = {}, int interruptAfterMs = -1) {
     ToolRun r;
     int out[2], err[2], in[2];
     if (pipe(out) != 0 || pipe(err) != 0 || pipe(in) != 0)
@@ -70,12 +71,17 @@ inline ToolRun runProgram(std::vector<std::string> args, const std::string &inpu
     if (!input.empty() && write(in[1], input.data(), input.size()) < 0)
         perror("write");
     close(in[1]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + std::chrono::seconds(60);
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string *into[2] = {&r.out, &r.err};
     int open = 2;
     while (pid > 0 && open > 0 && std::chrono::steady_clock::now() < deadline) {
-        if (poll(fds, 2, 1000) <= 0)
+        if (interruptAfterMs >= 0 && std::chrono::steady_clock::now() >= started + std::chrono::milliseconds(interruptAfterMs)) {
+            kill(pid, SIGINT);
+            interruptAfterMs = -1;
+        }
+        if (poll(fds, 2, 50) <= 0)
             continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))

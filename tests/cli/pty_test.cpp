@@ -88,5 +88,14 @@ TEST_F(ZdsOverPty, BufferedPointsAgreeInEveryForm) {
     EXPECT_EQ(count.status, 0) << count.err;
 }
 
+// Ctrl-C in the middle of a cycle: the program stops buffering on the controller before it exits.
+TEST_F(ZdsOverPty, CtrlCStopsBufferingBeforeTheProgramEnds) {
+    const ToolRun run = runProgram({"buffer", "run", "--points", "96000", "--rate", "15", "--poll", "50"}, {}, 500);
+    EXPECT_EQ(run.status, cli::kExitInterrupted);
+    EXPECT_EQ(run.err, "zds4: interrupted; buffering stopped\n");
+    EXPECT_EQ(runProgram({"get", "ExecBuffering"}).out, "0\n");
+    EXPECT_EQ(runProgram({"get", "BufferStoreNum"}).out, "96000\n") << "the settings were written first";
+}
+
 } // namespace
 } // namespace zds4::test
