@@ -206,6 +206,21 @@ TEST_F(ZdsTool, InterruptOrTimeOutStopsBuffering) {
     EXPECT_EQ(runInProcess({"get", "ExecBuffering"}).out, "0\n");
 }
 
+// --timeout reaches the link through the maintenance entry: a controller that does not answer costs
+// that long, not the ten seconds the port is set up with.
+TEST_F(ZdsTool, TimeoutShortensTheWaitForAReply) {
+    driver::withSimulatedController(0, [](sim::Controller &c) { c.injectFault({sim::Fault::Kind::NoReply}); });
+    const auto start = std::chrono::steady_clock::now();
+    const ToolRun r = runInProcess({"--timeout", "200", "--bcc", "get", "HeadSetupMode"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(r.status, kExitCallFailed);
+    EXPECT_EQ(r.err, "ZDS4_HeadSetupMode: invalid transfer or reply (result 6)\n");
+    setenv("ZDS4_MAINTENANCE_CODE", "XXXX", 1);
+    const ToolRun wrongCode = runInProcess({"--timeout", "200", "get", "HeadSetupMode"});
+    unsetenv("ZDS4_MAINTENANCE_CODE");
+    EXPECT_EQ(wrongCode.status, kExitOk) << "tool and library read the same code: " << wrongCode.err;
+}
+
 TEST_F(ZdsTool, LimitDataGoesToAndFromCsv) {
     const std::string in = tempPath("limits-in.csv"), out = tempPath("limits-out.csv");
     const std::string csv = "point,value\n1,1.500000\n2,-0.000250\n3,999.999999\n4,-999.999999\n5,0.000000\n";
