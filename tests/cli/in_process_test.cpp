@@ -281,7 +281,7 @@ TEST_F(ZdsTool, HelpIsCompleteForEveryCommand) {
     const Case cases[] = {
         {{"--help"}, {"--device", "--index", "--bcc", "--timeout", "--trace", "--json", "list", "functions", "get", "set",
                       "measure", "buffer", "limit", "Exit status"}},
-        {{"get", "--help"}, {"NAME", "--head", "--out"}},
+        {{"get", "--help"}, {"NAME", "--head", "--out", "--device SERIAL", "--bcc", "--timeout MS", "Exit status"}},
         {{"set", "--help"}, {"NAME", "VALUE", "--head", "--out"}},
         {{"measure", "--help"}, {"--count", "--interval", "--csv"}},
         {{"buffer", "run", "--help"}, {"--cycle", "--rate", "--points", "--trigger-delay", "--trigger-point", "--event",

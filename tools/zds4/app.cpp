@@ -16,6 +16,8 @@ namespace zds4::cli {
 namespace {
 
 constexpr const char *kExitStatuses =
+    "Every command also takes: --device SERIAL or --index N, --bcc, --timeout MS, --trace, --json\n"
+    "(see zds4 --help).\n"
     "Exit status: 0 success, 1 a library call failed, 2 usage error or bad input, 3 no such controller,\n"
     "4 a file could not be read or written, 5 buffering did not finish within --max-wait, 130 interrupted.\n"
     "Devices: real ports (ZDS4_PORTS, FTDI adapters) and simulated controllers (ZDS4_SIMULATOR=N).";
