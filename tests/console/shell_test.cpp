@@ -4,7 +4,7 @@
 
 #include "child_frame.h"
 #include "main_doc.h"
-#include "pages/main_view.h"
+#include "controller_form_view.h"
 #include "res/resource.h"
 #include "results/text_doc.h"
 #include "version_info_dlg.h"
