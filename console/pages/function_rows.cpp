@@ -36,7 +36,10 @@ PageRow LayoutRow(const FunctionRow& row, const Columns& c, const char* indexLab
     const FieldIds& id = row.ids;
     const int y1 = row.top + kFirstLine;
     const int y2 = row.top + kSecondLine;
-    const char* valueLabel = row.valueLabel == ValueLabel::Command ? "Command" : "Setting value";
+    // A command row's value is always its Command; other rows say which they take.
+    const bool command = row.valueLabel == ValueLabel::Command || row.kind->shape == RowShape::IndexedCommand ||
+                         row.kind->shape == RowShape::FixedCommand;
+    const char* valueLabel = command ? "Command" : "Setting value";
     const auto in = ControlKind::Input;
     const auto out = ControlKind::Output;
 
@@ -61,7 +64,7 @@ PageRow LayoutRow(const FunctionRow& row, const Columns& c, const char* indexLab
         controls.push_back(Field(in, id.bcc, "BCC", c.second, y2));
         break;
     case RowShape::FixedCommand:
-        controls.push_back(Field(in, id.value, "Command", c.first, y2));
+        controls.push_back(Field(in, id.value, valueLabel, c.first, y2));
         controls.push_back(Field(in, id.bcc, "BCC", c.second, y1));
         break;
     }
