@@ -2,6 +2,8 @@
 
 #include "pages/text_routines.h"
 
+#include <algorithm>
+
 namespace row_handlers {
 
 ZDS4_HANDLE Handle(const PageFields& fields, int id) {
@@ -43,7 +45,7 @@ PageRow LayoutRow(const FunctionRow& row, const Columns& c, const char* indexLab
     const auto in = ControlKind::Input;
     const auto out = ControlKind::Output;
 
-    PageRow built{QRect(0, row.top, c.groupWidth, height), {}, {}, {}};
+    PageRow built{QRect(0, row.top, c.groupWidth, height), {}, {}};
     auto& controls = built.controls;
     controls.push_back(Field(in, id.handle, "Handle", c.first, y1));
     switch (row.kind->shape) {

@@ -13,6 +13,7 @@
 #include "ZDS4_DLL.h"
 
 #include <span>
+#include <vector>
 
 // Which fields a row has and where they go.
 enum class RowShape {
@@ -29,7 +30,6 @@ using RowHandler = void (*)(const FunctionRow&, const PageFields&);
 struct RowKind {
     RowShape shape;
     RowHandler run;
-    bool waitCursor = false;
 };
 
 // Control ids of a row's fields; 0 where the row has no such field.
@@ -213,4 +213,4 @@ template <row_handlers::CommandFn Fn>
 inline constexpr RowKind X3{RowShape::FixedCommand, row_handlers::RunCommand<Fn>};
 // X3 that shows the wait cursor for the whole press (memory initialise and save).
 template <row_handlers::CommandFn Fn>
-inline constexpr RowKind X3Wait{RowShape::FixedCommand, row_handlers::RunCommandWaiting<Fn>, true};
+inline constexpr RowKind X3Wait{RowShape::FixedCommand, row_handlers::RunCommandWaiting<Fn>};

@@ -57,7 +57,6 @@ struct PageRow {
     QRect box;  // page dialog units
     std::vector<ControlSpec> controls;
     std::vector<std::pair<int, ButtonHandler>> handlers;  // by button id
-    QString title;
 };
 
 struct PageSpec {
