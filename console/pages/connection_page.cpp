@@ -34,7 +34,7 @@ void OpenByIndex(const PageFields& f, const PageServices&) {
 }
 
 void GetCount(const PageFields& f, const PageServices&) {
-    uint32_t count = row_handlers::kIntegerPreset;
+    uint32_t count = row_handlers::kPreset<uint32_t>;
     ShowResult(f, 1026, ZDS4_GetCount(&count));
     f.SetInt(1054, static_cast<int32_t>(count));
 }

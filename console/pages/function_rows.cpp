@@ -14,10 +14,12 @@ void ShowResult(const PageFields& fields, int id, uint32_t result) {
     fields.SetInt(id, static_cast<int32_t>(result));
 }
 
-void ShowValue(const PageFields& fields, int id, uint32_t value) { fields.SetInt(id, static_cast<int32_t>(value)); }
-void ShowValue(const PageFields& fields, int id, int32_t value) { fields.SetInt(id, value); }
+void ShowValue(const PageFields& fields, int id, uint32_t value, int) {
+    fields.SetInt(id, static_cast<int32_t>(value));
+}
+void ShowValue(const PageFields& fields, int id, int32_t value, int) { fields.SetInt(id, value); }
 
-void ShowReal(const PageFields& fields, int id, double value, int decimals) {
+void ShowValue(const PageFields& fields, int id, double value, int decimals) {
     fields.SetText(id, QString::fromStdString(FormatReal(value, decimals)));
 }
 
