@@ -66,7 +66,8 @@ struct Columns {
     int groupWidth;
 };
 
-// The head, output, common, system and buffering pages' rows.
+// The head, output, common, system and buffering pages' rows. The handlers
+// refer to the table lines, so a table must outlive its pages (they are static).
 std::vector<PageRow> LayoutFunctionRows(std::span<const FunctionRow> rows, const Columns& columns,
                                         const char* indexLabel);
 
