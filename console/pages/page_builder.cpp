@@ -50,6 +50,10 @@ void CPage::BuildRow(const PageRow& row, const PageServices& services) {
     const DialogUnits du(font());
     auto* box = new QGroupBox(this);
     box->setGeometry(du.rect(row.box.x(), row.box.y(), row.box.width(), row.box.height()));
+    if (row.hiddenAndDisabled) {
+        box->hide();
+        box->setEnabled(false);
+    }
 
     // Each control goes into the innermost group that holds it, at a position
     // relative to that group; the pixel positions come from the page's units.

@@ -57,6 +57,7 @@ struct PageRow {
     QRect box;  // page dialog units
     std::vector<ControlSpec> controls;
     std::vector<std::pair<int, ButtonHandler>> handlers;  // by button id
+    bool hiddenAndDisabled = false;                       // built, but neither shown nor usable
 };
 
 struct PageSpec {

@@ -271,12 +271,24 @@ private Q_SLOTS:
         QCOMPARE(page.Fields().Text(13), QStringLiteral("4"));
         QVERIFY(!QApplication::overrideCursor());
 
+        // A handle as wide as the platform's reaches the library whole.
+        const intptr_t wide = sizeof(intptr_t) > 4 ? static_cast<intptr_t>(0x7123456789ABCDEFLL) : INT32_MIN;
         g_seen = {};
+        page.Fields().SetText(20, QString::number(static_cast<qlonglong>(wide)));
         page.Fields().SetText(22, QStringLiteral("256"));
         QTest::mouseClick(page.findChild<QAbstractButton*>(QStringLiteral("2")), Qt::LeftButton);
         QCOMPARE(g_seen.calls, 1);
         QVERIFY(!g_seen.waitCursor);
         QVERIFY(!g_seen.bcc);
+        QCOMPARE(g_seen.handle, wide);
+
+        // A row can be built hidden and disabled, its controls with it.
+        spec.rows.back().hiddenAndDisabled = true;
+        CPage hidden(spec, {}, nullptr);
+        hidden.show();
+        auto* button = hidden.findChild<QAbstractButton*>(QStringLiteral("2"));
+        QVERIFY(!button->isVisible() && !button->isEnabled());
+        QVERIFY(hidden.findChild<QAbstractButton*>(QStringLiteral("1"))->isVisible());
     }
 
     // The connection page, last: it ends with the device closed.
