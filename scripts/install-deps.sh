@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev
-  python3 python3-venv python3-numpy "$@")
+  locales python3 python3-venv python3-numpy "$@")
 
 missing=()
 for p in "${packages[@]}"; do
