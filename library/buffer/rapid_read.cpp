@@ -58,10 +58,10 @@ uint32_t readRapid(const BufferDataRow &row, driver::FT_HANDLE handle, char targ
     constexpr uint32_t kShortest = frame::replySize(kMeasurementTextLength);
     const char *const received = reply.text() + frame::kReplyDataOffset;
     const std::size_t length = reply.length - frame::kReplyDataOffset;
-    if (reply.length < kShortest || !parseRapidData(received, length, n, nullptr, false) ||
+    if (reply.length < kShortest || !isRapidData(received, length, n) ||
         !frame::verifyBcc(reply.data, reply.length - frame::kReplyOverhead, bcc))
         return invalidOperation();
-    parseRapidData(received, length, n, data, diffSel == 0);
+    writeRapidTexts(received, length, n, data, diffSel == 0);
 
     *dataSize = reply.length - frame::kReplyOverhead;
     ZDS4_TRACE_TAGGED("%s(), <Normal Complete> Get data Size=%d\n", static_cast<int>(*dataSize));

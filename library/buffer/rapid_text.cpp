@@ -128,8 +128,8 @@ namespace {
     std::memcpy(out + 1, point - 4, 11);
 }
 
-// Runs once per point of a full-range read: kept small enough to be inlined
-// into the parser's loop, two digits at a time.
+// Any double, two digits at a time; the running sums take it only where the
+// double has drifted from the exact sum.
 inline void formatValue(double x, char *out) {
     uint64_t millionths = 0;
     if (!millionthsOf(std::fabs(x), millionths)) {
@@ -151,49 +151,143 @@ inline void formatValue(double x, char *out) {
 
 void formatRapidValue(double x, char *out) { formatValue(x, out); }
 
-bool parseRapidData(const char *in, std::size_t length, uint32_t n, char *out, bool absolute) {
+namespace {
+
+// The first value with its fourth integer digit; its value in millionths.
+uint64_t writeFirstValue(const char *in, char *out) {
+    out[0] = in[0];
+    out[1] = '0';
+    std::memcpy(out + 2, in + 1, kMeasurementTextLength - 1);
+    uint64_t millionths = 0;
+    for (int i = 2; i < 12; ++i)
+        if (i != 5)
+            millionths = millionths * 10 + static_cast<uint64_t>(out[i] - '0');
+    return millionths;
+}
+
+// One difference field from p, whose form has been checked: its sign, its
+// digits read as millionths; p is left at the next field.
+struct Difference {
+    bool negative;
+    uint64_t millionths;
+};
+
+inline Difference readDifference(const char *&p, const char *stop) {
+    const bool negative = *p++ == '-';
+    uint64_t millionths = 0;
+    while (p < stop && isDigit(*p))
+        millionths = millionths * 10 + static_cast<uint64_t>(*p++ - '0');
+    return {negative, millionths};
+}
+
+[[gnu::noinline, gnu::cold]] void formatDrifted(double x, char *out) { formatValue(x, out); }
+
+// The running sums, written as formatValue writes them, at a few nanoseconds
+// a point. Beside the double sum the exact sum is kept in millionths: where
+// the double lies within a quarter millionth of it, that integer is the
+// double's rounding to six decimals. The text is then the sign, the eight
+// characters that the millionths above the last four give (kept from the
+// point before while they stay the same), and those last four digits.
+// Elsewhere formatValue formats the double itself.
+class SumWriter {
+public:
+    SumWriter(double sum, uint64_t millionths, bool negative)
+        : sum_(sum), exact_(negative ? 0 - millionths : millionths) {}
+
+    void add(Difference d, char *out) {
+        // Without branches on the sign, which real data changes at random:
+        // the product with -1 is exact, and the integer is negated in two's
+        // complement (modulo 2^64, read as signed).
+        static constexpr double kSigned[2] = {1.0, -1.0};
+        const double difference = static_cast<double>(d.millionths) / 1e6; // exact over exact
+        sum_ += difference * kSigned[d.negative];
+        const uint64_t negate = 0 - static_cast<uint64_t>(d.negative);
+        exact_ += (d.millionths ^ negate) - negate;
+        const auto exact = static_cast<int64_t>(exact_);
+        // |sum| < 2^30 keeps sum x 1e6 below 2^50, so the product is within
+        // 1/16 of the exact one, and a gap below 1/4 (exact there, the integer
+        // then being below 2^51) leaves the exact product within 5/16 of the
+        // integer: its nearest, with no tie to break.
+        const double gap = sum_ * 1e6 - static_cast<double>(exact);
+        if (!(std::fabs(gap) < 0.25 && std::fabs(sum_) < 0x1p30)) {
+            formatDrifted(sum_, out);
+            return;
+        }
+        const uint64_t magnitude = exact < 0 ? 0 - exact_ : exact_;
+        const uint64_t above = magnitude / 10000;
+        const auto below = static_cast<uint32_t>(magnitude - above * 10000);
+        const uint64_t head = above << 1 | (std::signbit(sum_) ? 1 : 0);
+        if (head != head_) {
+            head_ = head;
+            text_ = headText(std::signbit(sum_) ? '-' : '+', static_cast<uint32_t>(above % 1000000));
+        }
+        std::memcpy(out, text_.data(), 8);
+        writePair(out + 8, below / 100);
+        writePair(out + 10, below % 100);
+    }
+
+private:
+    static constexpr uint64_t kNoHead = ~uint64_t{0}; // no head has every bit set
+
+    // Sign, four integer digits, the point and the first two decimals, from
+    // the millionths above the last four (below 10^6).
+    static std::array<char, 8> headText(char sign, uint32_t above) {
+        std::array<char, 8> text{};
+        const uint32_t whole = above / 100;
+        text[0] = sign;
+        writePair(text.data() + 1, whole / 100);
+        writePair(text.data() + 3, whole % 100);
+        text[5] = '.';
+        writePair(text.data() + 6, above % 100);
+        return text;
+    }
+
+    double sum_;
+    uint64_t exact_;
+    uint64_t head_ = kNoHead;
+    std::array<char, 8> text_{};
+};
+
+} // namespace
+
+bool isRapidData(const char *in, std::size_t length, uint32_t n) {
     if (length < kMeasurementTextLength + 3 || !frame::isFixedPoint(in))
         return false;
-    double sum = 0.0;
-    if (out) {
-        out[0] = in[0];
-        out[1] = '0';
-        std::memcpy(out + 2, in + 1, kMeasurementTextLength - 1);
-        // The running sum, as the value texts would give it when read back:
-        // adding as the points are parsed spares a pass over the texts.
-        if (absolute)
-            sum = rapidTextValue(out);
-    }
     const char *p = in + kMeasurementTextLength;
     const char *const stop = in + length - 3; // the BCC field and CR are not data
     uint32_t k = 1;
     while (k < n && p < stop) {
-        const char sign = *p;
-        if (!isSign(sign))
+        if (!isSign(*p))
             return false;
         const char *const digits = ++p;
-        uint64_t millionths = 0;
-        while (p < stop && isDigit(*p)) {
-            if (static_cast<std::size_t>(p - digits) == kMaxDifferenceDigits)
-                return false;
-            millionths = millionths * 10 + static_cast<uint64_t>(*p - '0');
+        while (p < stop && isDigit(*p))
             ++p;
-        }
-        const auto count = static_cast<std::size_t>(p - digits);
-        if (count == 0)
+        if (p == digits || static_cast<std::size_t>(p - digits) > kMaxDifferenceDigits)
             return false;
-        if (out && absolute) {
-            // The difference text's value: exact over exact, so correctly rounded.
-            const double difference = static_cast<double>(millionths) / 1e6;
-            sum += sign == '-' ? -difference : difference;
-            formatValue(sum, out + k * kText);
-        } else if (out) {
-            writeDifference(out + k * kText, sign, digits, count);
-        }
         ++k;
     }
     // Characters left over would be an n-th difference or stray characters.
     return p == stop && k == n;
+}
+
+void writeRapidTexts(const char *in, std::size_t length, uint32_t n, char *out, bool absolute) {
+    const uint64_t first = writeFirstValue(in, out);
+    const char *p = in + kMeasurementTextLength;
+    const char *const stop = in + length - 3;
+    if (!absolute) {
+        for (uint32_t k = 1; k < n && p < stop; ++k) {
+            const char sign = *p;
+            const char *const digits = ++p;
+            while (p < stop && isDigit(*p) && static_cast<std::size_t>(p - digits) < kMaxDifferenceDigits)
+                ++p;
+            writeDifference(out + k * kText, sign, digits, static_cast<std::size_t>(p - digits));
+        }
+        return;
+    }
+    // The sum starts from the first text as it reads back.
+    SumWriter sums(rapidTextValue(out), first, out[0] == '-');
+    for (uint32_t k = 1; k < n && p < stop; ++k)
+        sums.add(readDifference(p, stop), out + k * kText);
 }
 
 } // namespace zds4::buffer

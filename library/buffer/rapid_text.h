@@ -7,14 +7,17 @@
 
 namespace zds4::buffer {
 
-// Splits rapid reply data (the characters after the reply head, BCC field and
-// CR included, at least 14) into n value texts of 12 characters at out: the
-// first value, then exactly n - 1 difference fields, as received or, when
+// Whether rapid reply data (the characters after the reply head, BCC field and
+// CR included) holds exactly the first value and n - 1 difference fields.
+bool isRapidData(const char *in, std::size_t length, uint32_t n);
+
+// Splits data that isRapidData accepts into n value texts of 12 characters at
+// out: the first value, then the n - 1 difference fields, as received or, when
 // absolute, as the running sums from the first value on (each difference read
 // as its text reads, added in double precision, written as formatRapidValue
-// writes). False when the data does not hold exactly that; out then holds
-// whatever was written. A null out only checks the form.
-bool parseRapidData(const char *in, std::size_t length, uint32_t n, char *out, bool absolute);
+// writes). Other data of at least 14 characters gives texts of no meaning,
+// but no access outside the data and the n texts.
+void writeRapidTexts(const char *in, std::size_t length, uint32_t n, char *out, bool absolute);
 
 // A value text read as a number, as strtod would read it.
 double rapidTextValue(const char *text);

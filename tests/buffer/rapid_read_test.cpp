@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "ZDS4_DLL.h"
 #include "buffer/rapid_text.h"
@@ -190,6 +193,140 @@ TEST(RapidText, FormatsLikePrintf) {
         char out[12];
         buffer::formatRapidValue(x, out);
         ASSERT_EQ(std::string(out, 12), cut) << x;
+    }
+}
+
+// The running sums of long walks, against the accumulation written out with
+// strtod and "%+012.6lf": near zero (signs changing, negative zero), across
+// +-10000, climbing to hundreds of millions where the double drifts from the
+// exact sum, and landing exactly on half millionths, where printf's rounding
+// to even decides.
+struct Walk {
+    const char *what;
+    const char *first;
+    // The next difference: sign, millionths, digit count, given the point
+    // number and the double sum so far.
+    std::function<std::tuple<char, uint64_t, int>(std::mt19937_64 &, uint32_t, double)> step;
+};
+
+double differenceValue(char sign, uint64_t millionths) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%c%04llu.%06llu", sign, static_cast<unsigned long long>(millionths / 1000000),
+                  static_cast<unsigned long long>(millionths % 1000000));
+    return std::strtod(text, nullptr);
+}
+
+int digitCount(uint64_t millionths) {
+    int count = 1;
+    while (millionths >= 10) {
+        millionths /= 10;
+        ++count;
+    }
+    return count;
+}
+
+std::tuple<char, uint64_t, int> randomStep(std::mt19937_64 &random, int minDigits, int maxDigits, double plus) {
+    const int digits = minDigits + static_cast<int>(random() % static_cast<uint64_t>(maxDigits - minDigits + 1));
+    uint64_t limit = 1;
+    for (int d = 0; d < digits; ++d)
+        limit *= 10;
+    const char sign = std::uniform_real_distribution<double>(0, 1)(random) < plus ? '+' : '-';
+    return {sign, random() % limit, digits};
+}
+
+// Aims at the odd multiple of 1/128 (a half millionth that a double holds
+// exactly) nearest below the sum, taking a small random step where no step
+// lands there.
+std::tuple<char, uint64_t, int> aimAtTie(std::mt19937_64 &random, double x) {
+    const double tie = (2 * std::floor(x * 64) + 1) / 128;
+    const auto aim = static_cast<int64_t>(std::llround((tie - x) * 1e6));
+    for (int64_t d = aim - 2; d <= aim + 2; ++d) {
+        const char sign = d < 0 ? '-' : '+';
+        const auto millionths = static_cast<uint64_t>(d < 0 ? -d : d);
+        if (d != 0 && x + differenceValue(sign, millionths) == tie)
+            return {sign, millionths, digitCount(millionths)};
+    }
+    return randomStep(random, 1, 4, 0.5);
+}
+
+// The chance of a '+' that pulls the sum towards target.
+double towards(double x, double target) { return x < target ? 0.6 : 0.4; }
+
+TEST(RapidText, RunningSumsMatchPrintfOverLongWalks) {
+    const uint32_t n = 99999;
+    const Walk walks[] = {
+        {"near zero", "-000.000000",
+         [](std::mt19937_64 &r, uint32_t, double x) {
+             auto step = randomStep(r, 1, 2, towards(x, 0));
+             if (r() % 8 == 0)
+                 std::get<1>(step) = 0; // +0 and -0
+             return step;
+         }},
+        {"across 10000", "+999.999999",
+         [](std::mt19937_64 &r, uint32_t k, double x) {
+             return randomStep(r, 5, 9, towards(x, k / 2000 % 2 ? -12000 : 12000));
+         }},
+        {"up and down all widths", "-999.999999",
+         [](std::mt19937_64 &r, uint32_t k, double) { return randomStep(r, 1, 10, k < n / 2 ? 0.75 : 0.25); }},
+        {"tiny steps at 300 million", "+999.999999",
+         [](std::mt19937_64 &r, uint32_t k, double) {
+             return k < 60000 ? std::tuple<char, uint64_t, int>{'+', 9999999999 - r() % 1000, 10} : randomStep(r, 1, 2, 0.5);
+         }},
+        {"landing on half millionths", "-999.999999",
+         [](std::mt19937_64 &r, uint32_t k, double x) {
+             return k < 55000 ? std::tuple<char, uint64_t, int>{'-', 9999999999 - r() % 1000, 10} : aimAtTie(r, x);
+         }},
+    };
+    std::mt19937_64 random(4);
+    uint32_t drifted = 0, ties = 0, crossings = 0, negativeZeros = 0;
+    for (const Walk &walk : walks) {
+        std::string data = walk.first, texts = std::string(1, walk.first[0]) + "0" + (walk.first + 1);
+        double x = std::strtod(walk.first, nullptr);
+        int64_t exact = std::llround(x * 1e6); // the first value's millionths
+        bool wide = false;
+        for (uint32_t k = 1; k < n; ++k) {
+            const auto [sign, millionths, digits] = walk.step(random, k, x);
+            char field[32], sum[400];
+            std::snprintf(field, sizeof field, "%c%0*llu", sign, digits, static_cast<unsigned long long>(millionths));
+            data += field;
+            x += differenceValue(sign, millionths);
+            std::snprintf(sum, sizeof sum, "%+012.6lf", x);
+            const char *point = std::strchr(sum, '.');
+            texts += std::string(1, sum[0]) + std::string(point - 4, 11);
+            // What the walk covers.
+            exact += sign == '-' ? -static_cast<int64_t>(millionths) : static_cast<int64_t>(millionths);
+            drifted += std::fabs(x * 1e6 - static_cast<double>(exact)) >= 0.25;
+            ties += std::fmod(std::fabs(x) * 128, 2) == 1;
+            negativeZeros += std::strcmp(sum, "-0000.000000") == 0;
+            crossings += wide != (std::fabs(x) >= 10000);
+            wide = std::fabs(x) >= 10000;
+        }
+        data += "00\r";
+        ASSERT_TRUE(buffer::isRapidData(data.data(), data.size(), n)) << walk.what;
+        std::string out(12 * n, 'x');
+        buffer::writeRapidTexts(data.data(), data.size(), n, out.data(), true);
+        for (uint32_t k = 0; k < n; ++k)
+            ASSERT_EQ(out.substr(12 * k, 12), texts.substr(12 * k, 12)) << walk.what << ", point " << k;
+    }
+    // The walks reach every case the fast formatting has to leave alone.
+    EXPECT_GT(drifted, 10000u);
+    EXPECT_GT(ties, 1000u);
+    EXPECT_GT(crossings, 500u);
+    EXPECT_GT(negativeZeros, 100u);
+}
+
+// Whatever the data, the texts stay within the n texts and the data.
+TEST(RapidText, MalformedDataStaysInBounds) {
+    std::mt19937_64 random(13);
+    const char alphabet[] = "+-0123456789.x";
+    for (int i = 0; i < 3000; ++i) {
+        std::string data(14 + random() % 40, ' ');
+        for (char &c : data)
+            c = alphabet[random() % (sizeof alphabet - 1)];
+        const auto n = static_cast<uint32_t>(1 + random() % 8);
+        std::vector<char> in(data.begin(), data.end()), out(12 * n);
+        buffer::writeRapidTexts(in.data(), in.size(), n, out.data(), i % 2 == 0);
+        buffer::isRapidData(in.data(), in.size(), n);
     }
 }
 
