@@ -41,6 +41,16 @@ constexpr auto kPairs = [] {
 
 void writePair(char *out, uint32_t value) { std::memcpy(out, kPairs.data() + 2 * value, 2); }
 
+// Four digits at a time for the last four decimals of every running sum: one
+// load in place of two divisions and two loads.
+constexpr auto kQuads = [] {
+    std::array<char, 40000> quads{};
+    for (int i = 0; i < 10000; ++i)
+        for (int place = 3, rest = i; place >= 0; --place, rest /= 10)
+            quads[4 * i + place] = static_cast<char>('0' + rest % 10);
+    return quads;
+}();
+
 // |x| in millionths from its exact binary value, rounded to nearest with ties
 // to even, as printf rounds; for |x| below 2^40. Worked in 64-bit halves so
 // that every compiler, 32-bit ones included, takes the same road.
@@ -173,8 +183,10 @@ struct Difference {
 };
 
 inline Difference readDifference(const char *&p, const char *stop) {
-    const bool negative = *p++ == '-';
-    uint64_t millionths = 0;
+    // A field has a digit; past the data (p above stop) the loop ends at once.
+    const bool negative = *p == '-';
+    uint64_t millionths = static_cast<uint64_t>(p[1] - '0');
+    p += 2;
     while (p < stop && isDigit(*p))
         millionths = millionths * 10 + static_cast<uint64_t>(*p++ - '0');
     return {negative, millionths};
@@ -222,8 +234,7 @@ public:
             text_ = headText(std::signbit(sum_) ? '-' : '+', static_cast<uint32_t>(above % 1000000));
         }
         std::memcpy(out, text_.data(), 8);
-        writePair(out + 8, below / 100);
-        writePair(out + 10, below % 100);
+        std::memcpy(out + 8, kQuads.data() + 4 * below, 4);
     }
 
 private:
@@ -250,27 +261,71 @@ private:
 
 } // namespace
 
+namespace {
+
+// The form check runs over the whole reply, eight characters at a time: each
+// byte of a word is classed with carry-free arithmetic, its high bit set where
+// the class holds.
+constexpr uint64_t kOnes = 0x0101010101010101u, kHighBits = kOnes * 0x80, kLowBits = kOnes * 0x7F;
+
+uint64_t load8(const char *p, std::size_t count) {
+    uint64_t word = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        word |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    return word;
+}
+
+uint64_t zeroBytes(uint64_t word) { return ~(((word & kLowBits) + kLowBits) | word) & kHighBits; }
+
+uint64_t digitBytes(uint64_t word) {
+    const uint64_t offset = word ^ (kOnes * '0'); // the digits become 0 to 9
+    return (kOnes * 0x89 - (offset & kLowBits)) & ~offset & kHighBits;
+}
+
+uint64_t signBytes(uint64_t word) { return zeroBytes(word ^ (kOnes * '+')) | zeroBytes(word ^ (kOnes * '-')); }
+
+// The data is n - 1 fields of a sign and 1 to 10 digits exactly when it holds
+// only signs and digits, starts with a sign, has no sign after a sign nor at
+// its end, no run of 11 digits, and n - 1 signs.
+class FormCheck {
+public:
+    void add(uint64_t word, uint64_t valid) {
+        const uint64_t digits = digitBytes(word) & valid, signs = signBytes(word) & valid;
+        bad_ |= (digits | signs) ^ valid;
+        bad_ |= signs & (signs >> 8 | lastSign_);
+        lastSign_ = signs >> 56; // 0x80 when the last byte is a sign
+        const uint64_t others = ~digits & kHighBits;
+        bad_ |= run_ + static_cast<uint32_t>(std::countr_zero(others)) / 8 > kMaxDifferenceDigits;
+        run_ = others ? static_cast<uint32_t>(std::countl_zero(others)) / 8 : run_ + 8;
+        signs_ += ((signs >> 7) * kOnes) >> 56;
+    }
+    bool holds(uint64_t fields) const { return !bad_ && signs_ == fields; }
+
+private:
+    uint64_t bad_ = 0, lastSign_ = 0, signs_ = 0;
+    uint32_t run_ = 0;
+};
+
+} // namespace
+
 bool isRapidData(const char *in, std::size_t length, uint32_t n) {
     if (length < kMeasurementTextLength + 3 || !frame::isFixedPoint(in))
         return false;
     const char *p = in + kMeasurementTextLength;
     const char *const stop = in + length - 3; // the BCC field and CR are not data
-    uint32_t k = 1;
-    while (k < n && p < stop) {
-        if (!isSign(*p))
-            return false;
-        const char *const digits = ++p;
-        while (p < stop && isDigit(*p))
-            ++p;
-        if (p == digits || static_cast<std::size_t>(p - digits) > kMaxDifferenceDigits)
-            return false;
-        ++k;
-    }
-    // Characters left over would be an n-th difference or stray characters.
-    return p == stop && k == n;
+    if (p != stop && (!isSign(*p) || !isDigit(stop[-1])))
+        return false;
+    FormCheck check;
+    for (; stop - p >= 8; p += 8)
+        check.add(load8(p, 8), kHighBits);
+    if (const auto rest = static_cast<std::size_t>(stop - p))
+        check.add(load8(p, rest), kHighBits & ((uint64_t{1} << (8 * rest)) - 1));
+    return check.holds(uint64_t{n} - 1);
 }
 
 void writeRapidTexts(const char *in, std::size_t length, uint32_t n, char *out, bool absolute) {
+    if (n == 0)
+        return;
     const uint64_t first = writeFirstValue(in, out);
     const char *p = in + kMeasurementTextLength;
     const char *const stop = in + length - 3;

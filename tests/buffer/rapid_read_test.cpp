@@ -2,6 +2,7 @@
 // leaves the caller's record as it was.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -315,19 +316,52 @@ TEST(RapidText, RunningSumsMatchPrintfOverLongWalks) {
     EXPECT_GT(negativeZeros, 100u);
 }
 
-// Whatever the data, the texts stay within the n texts and the data.
-TEST(RapidText, MalformedDataStaysInBounds) {
-    std::mt19937_64 random(13);
-    const char alphabet[] = "+-0123456789.x";
-    for (int i = 0; i < 3000; ++i) {
-        std::string data(14 + random() % 40, ' ');
-        for (char &c : data)
-            c = alphabet[random() % (sizeof alphabet - 1)];
-        const auto n = static_cast<uint32_t>(1 + random() % 8);
-        std::vector<char> in(data.begin(), data.end()), out(12 * n);
-        buffer::writeRapidTexts(in.data(), in.size(), n, out.data(), i % 2 == 0);
-        buffer::isRapidData(in.data(), in.size(), n);
+// The data holds n - 1 fields exactly as a field-by-field reading finds them.
+bool readsAsFields(const std::string &data, uint32_t n) {
+    size_t p = 11;
+    const size_t stop = data.size() - 3;
+    uint32_t k = 1;
+    while (k < n && p < stop) {
+        if (data[p] != '+' && data[p] != '-')
+            return false;
+        const size_t digits = ++p;
+        while (p < stop && std::isdigit(static_cast<unsigned char>(data[p])))
+            ++p;
+        if (p == digits || p - digits > 10)
+            return false;
+        ++k;
     }
+    return p == stop && k == n;
+}
+
+// Fields of every width (up to 12 digits), now and then spoilt, with n near
+// their count: the form check agrees with the field-by-field reading, and
+// whatever the data, the texts stay within the n texts and the data.
+TEST(RapidText, FormCheckAndBoundsOnMalformedData) {
+    std::mt19937_64 random(13);
+    const char spoilers[] = "+-0x. \xff";
+    uint32_t accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string data = "+012.345678";
+        const auto fields = static_cast<uint32_t>(random() % 6);
+        for (uint32_t f = 0; f < fields; ++f) {
+            data += random() % 2 ? '+' : '-';
+            const int digits = 1 + static_cast<int>(random() % (random() % 4 ? 10 : 12));
+            for (int d = 0; d < digits; ++d)
+                data += static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 3 == 0 && data.size() > 11)
+            data[11 + random() % (data.size() - 11)] = spoilers[random() % (sizeof spoilers - 1)];
+        data += random() % 2 ? "9A\r" : "+1\r"; // BCC characters that could pass for data
+        const auto n = static_cast<uint32_t>(fields + 1 - random() % 2 + random() % 2);
+        const std::vector<char> in(data.begin(), data.end());
+        const bool expected = readsAsFields(data, n);
+        ASSERT_EQ(buffer::isRapidData(in.data(), in.size(), n), expected) << data << " n=" << n;
+        accepted += expected;
+        std::vector<char> out(12 * n);
+        buffer::writeRapidTexts(in.data(), in.size(), n, out.data(), i % 2 == 0);
+    }
+    EXPECT_GT(accepted, 2000u); // the cases are not all refused
 }
 
 TEST(RapidText, ReadsTextsAsStrtodDoes) {
