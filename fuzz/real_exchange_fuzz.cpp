@@ -1,0 +1,19 @@
+// The real engine against any reply; the value to write is any double, NaN and infinities included.
+#include <cstring>
+
+#include "exchange/engines.h"
+#include "exchange/setting_tables.h"
+#include "fuzz_link.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    zds4::fuzz::Input in(data, size);
+    const auto row = static_cast<int32_t>(in.byte() % zds4::exchange::kRealSettings.size());
+    const char target = static_cast<char>('0' + in.byte() % 6);
+    const uint32_t io = in.byte() & 1;
+    const bool bcc = in.byte() & 1;
+    const uint64_t bits = in.u64();
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    zds4::exchange::realExchange(row, in.reply(), target, io, &value, bcc);
+    return 0;
+}

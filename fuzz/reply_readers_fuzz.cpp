@@ -1,0 +1,26 @@
+// The CR-terminated reader (then finished for text) and the counted reader,
+// the latter into a buffer of exactly the maximum it is given.
+#include <memory>
+
+#include "fuzz_link.h"
+#include "link/reply_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    zds4::fuzz::Input in(data, size);
+    const bool counted = in.byte() & 1;
+    const uint32_t maximum = in.u16() % 4096;
+    const zds4::driver::FT_HANDLE handle = in.reply();
+    if (counted) {
+        auto destination = std::make_unique<uint8_t[]>(maximum);
+        uint32_t count = 0;
+        zds4::readCounted(handle, destination.get(), maximum, &count);
+        if (count > maximum)
+            __builtin_trap();
+    } else {
+        zds4::ReplyBuffer reply;
+        if (zds4::readUntilCR(handle, reply) == 0 && zds4::finishForText(reply) == 0 &&
+            reply.text()[reply.length] != '\0')
+            __builtin_trap();
+    }
+    return 0;
+}
