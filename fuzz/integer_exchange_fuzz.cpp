@@ -1,6 +1,6 @@
 // The integer engine against any reply: row, target, direction, BCC and value come first.
 #include "exchange/engines.h"
-#include "exchange/setting_tables.h"
+#include "protocol/setting_tables.h"
 #include "fuzz_link.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

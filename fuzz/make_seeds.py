@@ -28,7 +28,7 @@ def texts(n):
 
 def rows(table):
     """The read and write mnemonics of a setting table, in row order."""
-    source = open(os.path.join(HERE, "..", "library", "exchange", "setting_tables.h")).read()
+    source = open(os.path.join(HERE, "..", "library", "protocol", "setting_tables.h")).read()
     block = source.split("k%sSettings = " % table, 1)[1].split("});", 1)[0]
     return re.findall(r'\{"(R\w\w)", (?:"(W\w\w)"|nullptr)', block)
 
