@@ -134,7 +134,8 @@ bool lowerLatencyTimer(const std::string &sysRoot, const std::string &tty) {
         return false;
     if (number(current, 10) == 1)
         return true;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    // O_TRUNC as a shell's "echo 1 >" does; sysfs takes the write as the whole value.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool written = ::write(fd, "1", 1) == 1;
