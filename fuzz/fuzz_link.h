@@ -99,4 +99,16 @@ private:
     size_t at_ = 0;
 };
 
+// What every setting engine takes besides its value: a row of its table, a
+// target character (the six there are), the direction and the BCC flag.
+struct SettingCall {
+    int32_t row;
+    char target;
+    uint32_t io;
+    bool bcc;
+    SettingCall(Input &in, size_t rows)
+        : row(static_cast<int32_t>(in.byte() % rows)), target(static_cast<char>('0' + in.byte() % 6)),
+          io(in.byte() & 1u), bcc(in.byte() & 1) {}
+};
+
 } // namespace zds4::fuzz

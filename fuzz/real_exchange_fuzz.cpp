@@ -7,13 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     zds4::fuzz::Input in(data, size);
-    const auto row = static_cast<int32_t>(in.byte() % zds4::exchange::kRealSettings.size());
-    const char target = static_cast<char>('0' + in.byte() % 6);
-    const uint32_t io = in.byte() & 1;
-    const bool bcc = in.byte() & 1;
+    const zds4::fuzz::SettingCall call(in, zds4::exchange::kRealSettings.size());
     const uint64_t bits = in.u64();
     double value = 0;
     std::memcpy(&value, &bits, sizeof value);
-    zds4::exchange::realExchange(row, in.reply(), target, io, &value, bcc);
+    zds4::exchange::realExchange(call.row, in.reply(), call.target, call.io, &value, call.bcc);
     return 0;
 }

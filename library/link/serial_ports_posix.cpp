@@ -7,9 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -104,14 +102,6 @@ ListedPort listed(std::string serial, std::string path) {
     return port;
 }
 
-std::string ttyOf(const std::string &path) {
-    char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved))
-        return {};
-    const char *slash = std::strrchr(resolved, '/');
-    return slash ? slash + 1 : resolved;
-}
-
 // by-id names, sorted, with the tty each one leads to.
 std::vector<std::pair<std::string, std::string>> byIdLinks(const std::string &devRoot) {
     const std::string byId = devRoot + "/serial/by-id";
@@ -124,7 +114,7 @@ std::vector<std::pair<std::string, std::string>> byIdLinks(const std::string &de
     }
     std::sort(links.begin(), links.end());
     for (auto &link : links)
-        link.second = ttyOf(link.first);
+        link.second = ttyNameOf(link.first);
     return links;
 }
 
@@ -172,8 +162,9 @@ std::vector<DeviceEntry> listSerialPorts() {
             fromNames.emplace_back(std::move(serial), link);
     }
     for (const auto &[serial, link] : fromNames) {
+        const std::string &mine = serial; // a lambda may not take a structured binding (C++20 before P1091)
         const bool shared = std::count_if(fromNames.begin(), fromNames.end(),
-                                          [&](const auto &other) { return other.first == serial; }) > 1;
+                                          [&mine](const auto &other) { return other.first == mine; }) > 1;
         const int interfaceNumber = interfaceOfById(link);
         std::string name = serial;
         if (shared)

@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -63,14 +62,6 @@ bool terminalTimerApplies(int fd) {
     (void)fd;
     return false;
 #endif
-}
-
-std::string ttyNameOf(const std::string &path) {
-    char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved))
-        return {};
-    const char *slash = std::strrchr(resolved, '/');
-    return slash ? slash + 1 : resolved;
 }
 
 // A USB adapter holds received bytes until its latency timer runs out (16 ms

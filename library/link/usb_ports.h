@@ -30,6 +30,9 @@ struct UsbSerialPort {
 // Adapters without a serial number are left out.
 std::vector<UsbSerialPort> scanFtdiPorts(const std::string &sysRoot);
 
+// The last component of the path's target ("ttyUSB0" for a by-id link), or "".
+std::string ttyNameOf(const std::string &path);
+
 // The interface letter the vendor's driver appends for a multi-port chip.
 std::string withInterfaceLetter(const std::string &serial, unsigned interfaceNumber);
 

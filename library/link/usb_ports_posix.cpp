@@ -90,6 +90,11 @@ void setDeviceTree(DeviceTree tree) {
     treeSlot() = std::move(tree);
 }
 
+std::string ttyNameOf(const std::string &path) {
+    const std::string target = realPath(path);
+    return target.empty() ? target : lastComponent(target);
+}
+
 std::string withInterfaceLetter(const std::string &serial, unsigned interfaceNumber) {
     return interfaceNumber < 26 ? serial + static_cast<char>('A' + interfaceNumber) : std::string{};
 }
