@@ -162,7 +162,7 @@ std::vector<DeviceEntry> listSerialPorts() {
             fromNames.emplace_back(std::move(serial), link);
     }
     for (const auto &[serial, link] : fromNames) {
-        const std::string &mine = serial; // a lambda may not take a structured binding (C++20 before P1091)
+        const std::string &mine = serial; // clang 14 cannot capture a structured binding
         const bool shared = std::count_if(fromNames.begin(), fromNames.end(),
                                           [&mine](const auto &other) { return other.first == mine; }) > 1;
         const int interfaceNumber = interfaceOfById(link);
