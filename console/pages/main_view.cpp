@@ -1,12 +1,10 @@
 #include "pages/main_view.h"
 
+#include "dialog_units.h"
 #include "res/resource.h"
 
-CMainView::CMainView() : CFormView(550, 416) { Form()->setObjectName(QString::number(IDD_ZDS4_DLL_SAMPLE_FORM)); }
-
-void CMainView::OnInitialUpdate() { CFormView::OnInitialUpdate(); }
-
-bool CMainView::OnCmdMsg(unsigned nID, CCmdUI* pUI) {
-    // The form prints as blank pages: it has nothing to draw on paper.
-    return OnPrintCommand(nID, pUI) || CFormView::OnCmdMsg(nID, pUI);
+CMainView::CMainView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::number(IDD_ZDS4_DLL_SAMPLE_FORM));
+    setFont(DialogUnits::dialogFont());
+    setFixedSize(DialogUnits(font()).size(550, 416));
 }

@@ -1,14 +1,11 @@
 #pragma once
 // CMainView: the view of a "Controller" window, a form (template 101).
 
-#include "framework/view.h"
+#include <QWidget>
 
-class CMainView : public CFormView {
+class CMainView : public QWidget {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE CMainView();
-
-    void OnInitialUpdate() override;
-    bool OnCmdMsg(unsigned nID, CCmdUI* pUI) override;
+    explicit CMainView(QWidget* parent = nullptr);
 };
