@@ -40,6 +40,18 @@ public:
         *got = static_cast<uint32_t>(n);
         return driver::FT_OK;
     }
+    // What has "arrived" is all that is left, up to the stop byte.
+    driver::FT_STATUS readAvailable(uint8_t *data, uint32_t size, int stop, uint32_t, uint32_t *got) override {
+        size_t n = std::min<size_t>(size, size_ - at_);
+        if (stop != driver::kNoStop && n != 0)
+            if (const void *end = std::memchr(data_ + at_, stop, n))
+                n = static_cast<size_t>(static_cast<const uint8_t *>(end) - (data_ + at_)) + 1;
+        if (n != 0)
+            std::memcpy(data, data_ + at_, n);
+        at_ += n;
+        *got = static_cast<uint32_t>(n);
+        return driver::FT_OK;
+    }
     driver::FT_STATUS getStatus(uint32_t *rx, uint32_t *tx, uint32_t *events) override {
         *rx = static_cast<uint32_t>(size_ - at_);
         *tx = 0;

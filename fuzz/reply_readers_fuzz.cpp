@@ -8,6 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     zds4::fuzz::Input in(data, size);
     const bool counted = in.byte() & 1;
+    // The counted reader's maximum, or the longest reply the CR reader may take.
     const uint32_t maximum = in.u16() % 4096;
     const zds4::driver::FT_HANDLE handle = in.reply();
     if (counted) {
@@ -18,8 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             __builtin_trap();
     } else {
         zds4::ReplyBuffer reply;
-        if (zds4::readUntilCR(handle, reply) == 0 && zds4::finishForText(reply) == 0 &&
-            reply.text()[reply.length] != '\0')
+        const uint32_t result = zds4::readUntilCR(handle, reply, maximum);
+        if (result == 0 && reply.length > maximum)
+            __builtin_trap();
+        if (result == 0 && zds4::finishForText(reply) == 0 && reply.text()[reply.length] != '\0')
             __builtin_trap();
     }
     return 0;
