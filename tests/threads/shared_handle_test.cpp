@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "ZDS4_DLL.h"
+#include "environment.h"
+#ifdef ZDS4_SIM_PROGRAM
 #include "sim_process.h"
+#endif
 
 namespace zds4 {
 namespace {
@@ -32,7 +35,7 @@ uint32_t writeAndReadBack(ZDS4_HANDLE h, int i, int round, std::string &mismatch
             mismatch = "offset " + std::to_string(back) + " for " + std::to_string(value);
         return 0;
     }
-    using LongCall = uint32_t (*)(ZDS4_HANDLE, uint32_t, uint32_t, int32_t *, bool);
+    using LongCall = uint32_t(ZDS4_CALL *)(ZDS4_HANDLE, uint32_t, uint32_t, int32_t *, bool);
     constexpr LongCall kCalls[] = {ZDS4_OutTriggerDelay, ZDS4_OutTriggerSampleTerm, ZDS4_OutCycleTriggerTerm};
     int32_t value = i * 100000 + round, back = -1;
     if (const uint32_t r = kCalls[kind](h, out, ZDS4_WRITE, &value, round % 2 == 0))
@@ -70,15 +73,15 @@ protected:
     void TearDown() override {
         for (ZDS4_HANDLE h : handles)
             ZDS4_Close(h);
-        unsetenv("ZDS4_SIMULATOR");
-        unsetenv("ZDS4_PORTS");
+        test::unsetEnv("ZDS4_SIMULATOR");
+        test::unsetEnv("ZDS4_PORTS");
     }
     std::vector<ZDS4_HANDLE> handles;
 };
 
 TEST_F(SharedHandles, FourThreadsOnEachOfTwoSimulatedDevices) {
-    setenv("ZDS4_SIMULATOR", "2", 1);
-    unsetenv("ZDS4_PORTS");
+    test::setEnv("ZDS4_SIMULATOR", "2");
+    test::unsetEnv("ZDS4_PORTS");
     for (const char *serial : {"SIM00001", "SIM00002"}) {
         ZDS4_HANDLE h = nullptr;
         ASSERT_EQ(ZDS4_Open(&h, serial), 0u) << serial;
@@ -87,16 +90,18 @@ TEST_F(SharedHandles, FourThreadsOnEachOfTwoSimulatedDevices) {
     runThreads(handles);
 }
 
+#ifdef ZDS4_SIM_PROGRAM
 TEST_F(SharedHandles, EightThreadsOnOneSerialHandle) {
     test::SimProcess sim(ZDS4_SIM_PROGRAM);
     ASSERT_TRUE(sim.running());
-    setenv("ZDS4_PORTS", ("PTYSIM=" + sim.path()).c_str(), 1);
-    unsetenv("ZDS4_SIMULATOR");
+    test::setEnv("ZDS4_PORTS", ("PTYSIM=" + sim.path()).c_str());
+    test::unsetEnv("ZDS4_SIMULATOR");
     ZDS4_HANDLE h = nullptr;
     ASSERT_EQ(ZDS4_Open(&h, "PTYSIM"), 0u);
     handles.push_back(h);
     runThreads(handles);
 }
+#endif
 
 } // namespace
 } // namespace zds4
