@@ -189,15 +189,11 @@ private Q_SLOTS:
         Program program;
         QSignalSpy completed(program.runner, &CProcedureRunner::Completed);
         QSignalSpy failed(program.runner, &CProcedureRunner::Failed);
-        m_buffering.onPoll = [&] {
-            if (m_buffering.polls == 2) {
-                CProcedureRunner::SetCallsForTesting({});  // the next cycle runs on the library
-            }
-        };
         QVERIFY(program.runner->Run(nullptr));  // no such device: the first write fails
         QCOMPARE(failed.size(), 1);
         QVERIFY(program.Free());
 
+        // The library itself, at 20 us a sample: full at the first poll.
         uint32_t fastest = 0;
         QCOMPARE(ZDS4_CmnSamplingCycle(m_handle, ZDS4_WRITE, &fastest, false), 0u);
         CProcedureRunner::SetCallsForTesting({});
