@@ -48,17 +48,32 @@ void AppendParameter(std::string& text, const char* name, uint32_t value) {
     text += '\n';
 }
 
-void AppendRapidPoints(std::string& text, uint32_t first, uint32_t last, const char* data) {
-    for (uint32_t point = first;; ++point, data += PointBytes(BufferForm::Rapid)) {
+// One line per point: a tab, the point number in ten columns, ", " and the
+// value that appendValue makes of the point's bytes. Safe up to point 2^32 - 1.
+template <typename AppendValue>
+void AppendPointLines(std::string& text, uint32_t first, uint32_t last, const char* data, size_t bytes,
+                      AppendValue appendValue) {
+    for (uint32_t point = first;; ++point, data += bytes) {
         text += '\t';
         AppendNumberColumn(text, point);
-        text += ", \"";
-        text += FormatRapidRecord(data);
-        text += "\"\n";
+        text += ", ";
+        appendValue(text, data);
+        text += '\n';
         if (point == last) {
             break;
         }
     }
+}
+
+void AppendQuoted(std::string& text, const std::string& value) {
+    text += '"';
+    text += value;
+    text += '"';
+}
+
+void AppendRapidPoints(std::string& text, uint32_t first, uint32_t last, const char* data) {
+    AppendPointLines(text, first, last, data, PointBytes(BufferForm::Rapid),
+                     [](std::string& line, const char* point) { AppendQuoted(line, FormatRapidRecord(point)); });
 }
 
 }  // namespace
@@ -128,39 +143,25 @@ std::string BufferReadListing(BufferForm form, ZDS4_HANDLE handle, uint32_t topP
         AppendRapidPoints(text, topPoint, endPoint, data);
         break;
     case BufferForm::Normal:
-        for (uint32_t point = topPoint;; ++point, data += PointBytes(form)) {
-            text += '\t';
-            AppendNumberColumn(text, point);
-            text += ", \"";
-            text += FormatMeasureRecord(data);
-            text += "\"\n";
-            if (point == endPoint) {
-                break;
-            }
-        }
+        AppendPointLines(text, topPoint, endPoint, data, PointBytes(form), [](std::string& line, const char* point) {
+            AppendQuoted(line, FormatMeasureRecord(point));
+        });
         break;
     case BufferForm::Binary:
-        for (uint32_t point = topPoint;; ++point, data += PointBytes(form)) {
-            const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-            text += '\t';
-            AppendNumberColumn(text, point);
-            text += ", ";
+        AppendPointLines(text, topPoint, endPoint, data, PointBytes(form), [](std::string& line, const char* point) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(point);
             for (int i = 0; i < 4; ++i) {
                 if (i > 0) {
-                    text += ',';
+                    line += ',';
                 }
-                AppendHexByte(text, bytes[i]);
+                AppendHexByte(line, bytes[i]);
             }
-            text += ", ";
+            line += ", ";
             // Most significant byte first.
             const uint32_t raw = uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 |
                                  uint32_t{bytes[3]};
-            text += FormatBinaryValue(static_cast<int32_t>(raw));
-            text += '\n';
-            if (point == endPoint) {
-                break;
-            }
-        }
+            line += FormatBinaryValue(static_cast<int32_t>(raw));
+        });
         break;
     }
     return text;
