@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ZDS4_DLL.h"
-#include "link/frame_codec.h"
+#include "protocol/frame_codec.h"
 #include "memory_device.h"
 
 namespace {

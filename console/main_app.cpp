@@ -4,7 +4,7 @@
 #include "framework/doc_template.h"
 #include "main_doc.h"
 #include "main_frame.h"
-#include "pages/main_view.h"
+#include "controller_form_view.h"
 #include "res/resource.h"
 #include "results/text_doc.h"
 #include "results/text_view.h"
@@ -20,7 +20,7 @@ bool CMainApp::InitInstance() {
     LoadStdProfileSettings(0);
 
     AddDocTemplate(new CMultiDocTemplate(IDR_ZDS4DLLSAMPLE_TYPE, &CMainDoc::staticMetaObject,
-                                         &CChildFrame::staticMetaObject, &CMainView::staticMetaObject));
+                                         &CChildFrame::staticMetaObject, &CControllerFormView::staticMetaObject));
 
     auto* pMainFrame = new CMainFrame;
     if (!pMainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {

@@ -1,12 +1,69 @@
 #include "pages/main_view.h"
 
-#include "res/resource.h"
+#include "dialog_units.h"
+#include "pages/page_builder.h"
+#include "pages/page_set.h"
+#include "pages/tab_control.h"
 
-CMainView::CMainView() : CFormView(550, 416) { Form()->setObjectName(QString::number(IDD_ZDS4_DLL_SAMPLE_FORM)); }
+#include <QLineEdit>
 
-void CMainView::OnInitialUpdate() { CFormView::OnInitialUpdate(); }
+namespace {
 
-bool CMainView::OnCmdMsg(unsigned nID, CCmdUI* pUI) {
-    // The form prints as blank pages: it has nothing to draw on paper.
-    return OnPrintCommand(nID, pUI) || CFormView::OnCmdMsg(nID, pUI);
+constexpr int kFormId = 101;
+constexpr int kTabControlId = 1001;
+constexpr int kPageX = 5;  // pixels, in the tab control
+
+}  // namespace
+
+CMainView::CMainView(QWidget* parent) : QWidget(parent), m_tab(new TabControl(this)) {
+    InstallTabAccessibility();
+    setObjectName(QString::number(kFormId));
+    setFont(DialogUnits::dialogFont());
+    const DialogUnits du(font());
+    resize(du.size(550, 416));
+    m_tab->setObjectName(QString::number(kTabControlId));
+    m_tab->setGeometry(du.rect(5, 5, 540, 370));
+
+    PageServices services;
+    services.copyHandleToAllPages = [this](const QString& text) { CopyHandleToAllPages(text); };
+    QStringList titles;
+    const auto pages = PageSet();
+    Q_ASSERT(pages.size() == kPageCount);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        m_pages[i] = new CPage(pages[i].build(), services, m_tab);
+        m_pages[i]->hide();
+        titles << QString::fromLatin1(pages[i].title);
+    }
+    m_tab->SetTitles(titles);
+
+    // Below the tab rows as they wrap at this width; pages are never moved afterwards.
+    const int y = m_tab->RowCount() * TabControl::kRowHeight;
+    for (CPage* page : m_pages) {
+        page->move(kPageX, y);
+        page->raise();
+    }
+    m_pages.front()->show();
+
+    connect(m_tab, &TabControl::SelChanging, this, [this](int current) {
+        if (current >= 0 && current < kPageCount) {
+            Page(current)->hide();
+        }
+    });
+    connect(m_tab, &TabControl::SelChange, this, [this](int selected) {
+        if (selected >= 0 && selected < kPageCount) {
+            Page(selected)->show();
+        }
+    });
+}
+
+void CMainView::CopyHandleToAllPages(const QString& text) {
+    for (CPage* page : m_pages) {
+        for (int id : page->HandleFieldIds()) {
+            page->Fields().SetText(id, text);
+        }
+    }
+}
+
+QWidget* CMainView::Control(int tab, int id) const {
+    return Page(tab)->findChild<QWidget*>(QString::number(id));
 }

@@ -1,14 +1,32 @@
 #pragma once
-// CMainView: the view of a "Controller" window, a form (template 101).
+// CMainView: the view of a "Controller" window. A form holding one tab
+// control with a page per group of library functions; exactly the page of the
+// selected tab is visible. Each window has its own pages and fields.
 
-#include "framework/view.h"
+#include <QWidget>
 
-class CMainView : public CFormView {
+#include <array>
+
+class CPage;
+class TabControl;
+
+class CMainView : public QWidget {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE CMainView();
+    static constexpr int kPageCount = 19;
 
-    void OnInitialUpdate() override;
-    bool OnCmdMsg(unsigned nID, CCmdUI* pUI) override;
+    explicit CMainView(QWidget* parent = nullptr);
+
+    // Writes the text, unchanged, into every editable Handle field of every page.
+    void CopyHandleToAllPages(const QString& text);
+
+    TabControl* Tabs() const { return m_tab; }
+    CPage* Page(int tab) const { return m_pages.at(static_cast<size_t>(tab)); }
+    // The control with the given id on the page of a tab; control ids repeat across pages.
+    QWidget* Control(int tab, int id) const;
+
+private:
+    TabControl* m_tab;
+    std::array<CPage*, kPageCount> m_pages{};
 };

@@ -7,7 +7,7 @@
 
 #include "ZDS4_DLL.h"
 #include "exchange/engines.h"
-#include "exchange/setting_tables.h"
+#include "protocol/setting_tables.h"
 #include "link/error_state.h"
 #include "link/trace.h"
 
@@ -120,4 +120,4 @@ uint32_t callDual(const Binding &b, FT_HANDLE handle, char *record, bool bcc) {
 #define ZDS4_FUNCTION_TEXTS(ordinal, name, engine, row, target, kind, tag, indexError)                         \
     static_assert(row >= 0 && row < std::size(ZDS4_TABLE_##engine), "row outside its table");                  \
     ZDS4_WRAPPER_##kind(name, engine, (Binding{tag, indexError, row, target}))
-#include "api/functions.inc"
+#include "protocol/functions.inc"

@@ -4,7 +4,7 @@
 
 #include "ZDS4_DLL.h"
 #include "buffer/buffer_request.h"
-#include "buffer/buffer_tables.h"
+#include "protocol/buffer_tables.h"
 #include "link/error_state.h"
 #include "link/reply_reader.h"
 #include "link/trace.h"

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "buffer/buffer_tables.h"
+#include "protocol/buffer_tables.h"
 #include "link/driver.h"
-#include "link/frame_codec.h"
+#include "protocol/frame_codec.h"
 
 namespace zds4::buffer {
 

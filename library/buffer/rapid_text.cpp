@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "buffer/buffer_tables.h"
-#include "link/frame_codec.h"
+#include "protocol/buffer_tables.h"
+#include "protocol/frame_codec.h"
 
 namespace zds4::buffer {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "exchange/engines.h"
 #include "exchange/exchange_procedure.h"
-#include "exchange/setting_tables.h"
-#include "link/frame_codec.h"
+#include "protocol/setting_tables.h"
+#include "protocol/frame_codec.h"
 #include "link/trace.h"
 
 namespace zds4::exchange {

@@ -1,7 +1,7 @@
 #include "exchange/exchange_procedure.h"
 
 #include "link/error_state.h"
-#include "link/frame_codec.h"
+#include "protocol/frame_codec.h"
 #include "link/trace.h"
 
 namespace zds4::exchange {

@@ -1,8 +1,8 @@
 #include "exchange/engines.h"
 #include "exchange/setting_exchange.h"
-#include "exchange/setting_tables.h"
+#include "protocol/setting_tables.h"
 #include "exchange/value_fields.h"
-#include "link/frame_codec.h"
+#include "protocol/frame_codec.h"
 
 namespace zds4::exchange {
 namespace {

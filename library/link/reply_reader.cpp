@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "link/frame_codec.h"
+#include "protocol/frame_codec.h"
 
 namespace zds4 {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "buffer/buffer_tables.h"
-#include "exchange/setting_tables.h"
+#include "protocol/buffer_tables.h"
+#include "protocol/setting_tables.h"
 
 namespace zds4::sim {
 namespace {
@@ -62,7 +62,7 @@ struct ListedRows {
 
 constexpr ListedRows kListedRows[] = {
 #define ZDS4_FUNCTION(ordinal, name, engine, row, target, kind) {listed::engine, row, listed::kind, target},
-#include "api/functions.inc"
+#include "protocol/functions.inc"
 };
 
 Scope scopeOfTarget(char target) {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "link/frame_codec.h"
+#include "protocol/frame_codec.h"
 
 namespace zds4::sim {
 namespace {

@@ -21,7 +21,7 @@ struct Listed {
 std::vector<Listed> functionList() {
     std::vector<Listed> all;
 #define ZDS4_FUNCTION(ordinal, name, engine, row, target, kind) all.push_back({ordinal, #name});
-#include "api/functions.inc"
+#include "protocol/functions.inc"
     return all;
 }
 
@@ -66,7 +66,7 @@ TEST(FunctionList, WithTheOtherFunctionsCoversTheExportsExactly) {
 TEST(FunctionList, EveryFunctionIsDeclaredAndExported) {
     // Fails to compile when the public header lacks one of them.
 #define ZDS4_FUNCTION(ordinal, name, engine, row, target, kind) (void)&::name;
-#include "api/functions.inc"
+#include "protocol/functions.inc"
 
     void *library = dlopen(ZDS4_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();

@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Api, EveryFunction, ::testing::ValuesIn(kExpected),
 TEST(EveryFunction, ExpectedRowsNameTheLibrarysFunctionsExactly) {
     std::set<std::string> listed;
 #define ZDS4_FUNCTION(ordinal, name, engine, row, target, kind) listed.insert(#name);
-#include "api/functions.inc"
+#include "protocol/functions.inc"
     std::set<std::string> expected;
     for (const Expected &e : kExpected)
         EXPECT_TRUE(expected.insert(e.name).second) << e.name << " twice";

@@ -108,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(child->isMaximized());
         QCOMPARE(child->metaObject()->className(), "CChildFrame");
         QCOMPARE(child->GetActiveDocument()->metaObject()->className(), "CMainDoc");
-        QCOMPARE(child->GetActiveView()->metaObject()->className(), "CMainView");
+        QCOMPARE(child->GetActiveView()->metaObject()->className(), "CControllerFormView");
         QCOMPARE(child->GetActiveDocument()->GetTitle(), QStringLiteral("Controller1"));
         QCOMPARE(child->windowTitle(), QStringLiteral("Controller1"));
         QVERIFY(run.app->m_bFirstChildShown);

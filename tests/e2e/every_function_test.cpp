@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "e2e_support.h"
-#include "link/frame_codec.h"
+#include "protocol/frame_codec.h"
 #include "simulator/core/catalogue.h"
 
 namespace zds4::e2e {
@@ -143,7 +143,7 @@ TEST_F(EveryFunction, ReadsGiveBackWhatWritesStored) {
         const Setting &s = row(engine_of::engine, rowNumber);                                                     \
         kind(name, s);                                                                                            \
     }
-#include "api/functions.inc"
+#include "protocol/functions.inc"
 #undef IndexedReadWrite
 #undef FixedReadWrite
 #undef IndexedRead

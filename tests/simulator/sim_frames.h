@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/frame_codec.h"
+#include "protocol/frame_codec.h"
 #include "simulator/core/controller.h"
 
 namespace zds4::sim::test {

@@ -1,7 +1,5 @@
 // Windows: the vendor's D2XX driver DLL, loaded at run time, serves the
 // hardware ports. Nothing of it is needed to build or to run without it.
-#ifdef _WIN32
-
 #include <windows.h>
 
 #include <mutex>
@@ -129,5 +127,3 @@ std::vector<DeviceEntry> listSerialPorts() {
 }
 
 } // namespace zds4::driver
-
-#endif // _WIN32
