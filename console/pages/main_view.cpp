@@ -4,6 +4,7 @@
 #include "pages/page_builder.h"
 #include "pages/page_set.h"
 #include "pages/tab_control.h"
+#include "results/result_window.h"
 
 #include <QLineEdit>
 
@@ -26,6 +27,7 @@ CMainView::CMainView(QWidget* parent) : QWidget(parent), m_tab(new TabControl(th
 
     PageServices services;
     services.copyHandleToAllPages = [this](const QString& text) { CopyHandleToAllPages(text); };
+    services.openResultWindow = [](const QString& text) { OpenResultWindow(text); };
     QStringList titles;
     const auto pages = PageSet();
     Q_ASSERT(pages.size() == kPageCount);

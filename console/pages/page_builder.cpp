@@ -138,4 +138,7 @@ void CPage::BuildRow(const PageRow& row, const PageServices& services) {
             m_handleFields.push_back(control.id);
         }
     }
+    if (row.finish) {
+        row.finish(box);
+    }
 }

@@ -88,7 +88,7 @@ void CProcedureRunner::Hold() {
     }
     m_holding = true;
     ++g_running;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_waitCursor.emplace();
 
     QList<QWidget*> still = {WindowContent(m_page)};
     if (QWidget* window = m_page->window()) {
@@ -128,7 +128,7 @@ void CProcedureRunner::Release(bool pageGoing) {
     }
     m_holding = false;
     --g_running;
-    QApplication::restoreOverrideCursor();
+    m_waitCursor.reset();
     for (const auto& watched : m_watched) {
         if (watched) {
             watched->removeEventFilter(this);

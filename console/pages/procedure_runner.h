@@ -7,6 +7,7 @@
 // ends the procedure without a further call.
 
 #include "pages/buffering_procedure.h"
+#include "pages/page_fields.h"
 
 #include <QList>
 #include <QObject>
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Tells every procedure button when a procedure starts and when it ends.
 class CProcedureGate : public QObject {
@@ -64,6 +66,7 @@ private:
     QWidget* m_page;
     std::unique_ptr<CBufferingProcedure> m_procedure;
     bool m_holding = false;
+    std::optional<WaitCursor> m_waitCursor;
     QList<QPointer<QWidget>> m_disabled;  // what Hold disabled, to enable again
     QList<QPointer<QObject>> m_watched;   // windows whose closing ends the procedure
 };
