@@ -112,6 +112,10 @@ void CPage::BuildRow(const PageRow& row, const PageServices& services) {
             auto* text = new QPlainTextEdit(in.widget);
             text->setReadOnly(true);
             text->setLineWrapMode(QPlainTextEdit::NoWrap);
+            // A field of one line's height has no room for scroll bars; it
+            // scrolls by keyboard and wheel, as an edit control without them.
+            text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             field = text;
         } else {
             auto* line = new QLineEdit(in.widget);
