@@ -8,6 +8,7 @@
 #include "pages/main_view.h"
 #include "pages/page_builder.h"
 #include "pages/procedure_runner.h"
+#include "pages/tab_control.h"
 #include "res/resource.h"
 #include "results/buffer_listings.h"
 #include "results/text_doc.h"
@@ -47,6 +48,14 @@ QString TextOf(QWidget* field) {
     auto* text = qobject_cast<QPlainTextEdit*>(field);
     return text ? text->toPlainText() : QStringLiteral("<no field>");
 }
+
+struct PaintCounter : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 void Type(QWidget* field, const QString& text) {
     if (auto* line = qobject_cast<QLineEdit*>(field)) {
@@ -265,12 +274,22 @@ private Q_SLOTS:
     }
     void closingEndsTheWait() {
         QFETCH(bool, program);
+        // The page on screen; each poll asks it to repaint, and the paints that
+        // come before the next poll are counted.
+        m_view->Tabs()->Select(kProcedurePage);
+        QWidget* page = m_view->Page(kProcedurePage);
+        QVERIFY(QTest::qWaitForWindowExposed(page->window()));
+        PaintCounter paints;
+        page->installEventFilter(&paints);
         int polls = 0;
+        std::vector<int> paintsBeforePoll;
         CProcedureRunner::SetPollIntervalForTesting(std::chrono::milliseconds(20));
-        CProcedureRunner::SetCallsForTesting([&polls] {
+        CProcedureRunner::SetCallsForTesting([&] {
             BufferingProcedureCalls calls = BufferingProcedureCalls::Library();
-            calls.bufferState = [&polls](ZDS4_HANDLE, uint32_t, uint32_t* state, bool) {
+            calls.bufferState = [&](ZDS4_HANDLE, uint32_t, uint32_t* state, bool) {
                 ++polls;
+                paintsBeforePoll.push_back(paints.count);
+                page->update();
                 *state = 2;  // never full
                 return 0u;
             };
@@ -279,6 +298,7 @@ private Q_SLOTS:
         MessageBoxAnswer answer(QMessageBox::No);
         qobject_cast<QPushButton*>(m_view->Control(kProcedurePage, 1904))->click();
         QTRY_VERIFY(polls >= 3);
+        QVERIFY2(paintsBeforePoll[2] > paintsBeforePoll[1], "the page did not repaint between two polls");
         if (program) {
             QVERIFY(m_run.Frame()->close());
         } else {
