@@ -1,14 +1,50 @@
 #pragma once
-// CChildFrame: the frame of every "Controller" and "Result" window.
+// CChildFrame: the frame of every "Controller" and "Result" window. It shows
+// one view of one document, asks to save a changed document when its last
+// window closes, and prints the view.
 
-#include "framework/mdi_frame.h"
+#include <QMdiSubWindow>
+#include <QPointer>
 
-class CChildFrame : public CMDIChildWnd {
+class CDocument;
+class QPrinter;
+
+class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE CChildFrame();
+    // nIDResource names the menu the main frame shows while this window is active, and its icon.
+    CChildFrame(CDocument* document, QWidget* view, unsigned nIDResource);
+    ~CChildFrame() override;
 
-    bool PreCreateWindow(CREATESTRUCT& cs) override;
-    void ActivateFrame(int nCmdShow = -1) override;
+    CDocument* GetActiveDocument() const { return m_document; }
+    QWidget* GetActiveView() const { return m_view; }
+    unsigned GetMenuResource() const { return m_nIDResource; }
+    bool IsClosing() const { return m_bClosing; }
+
+    // The document's title, shown literally.
+    void SetTitle(const QString& title);
+    // Shows and activates the window. The first window of the run opens maximized;
+    // a later one joins a maximized active window maximized, else opens normal.
+    void ActivateFrame();
+    void CloseWithoutAsking();
+
+    // A text view prints its text; a form has nothing to draw on paper and prints one blank page.
+    void OnPrint(QPrinter* printer);
+    void OnFilePrint(bool bDirect);
+    void OnFilePrintPreview();
+
+Q_SIGNALS:
+    // Something the main frame's commands or title depend on has changed.
+    void commandStateChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPointer<CDocument> m_document;
+    QWidget* m_view;
+    unsigned m_nIDResource;
+    bool m_bForceClose = false;
+    bool m_bClosing = false;
 };

@@ -10,16 +10,27 @@
 class DialogUnits {
 public:
     explicit DialogUnits(const QFont& font);
+    // From known base units: the average character width and the height of the font, in pixels.
+    DialogUnits(int baseX, int baseY) : m_baseX(baseX), m_baseY(baseY) {}
 
     QSize size(int cx, int cy) const { return {x(cx), y(cy)}; }
     QRect rect(int left, int top, int cx, int cy) const { return {x(left), y(top), x(cx), y(cy)}; }
-    int x(int units) const { return (units * m_baseX + 2) / 4; }
-    int y(int units) const { return (units * m_baseY + 4) / 8; }
+    int x(int units) const { return Scale(units, m_baseX, 4); }
+    int y(int units) const { return Scale(units, m_baseY, 8); }
 
     // "MS Sans Serif" 8, the font of every form; the system substitutes its nearest font.
     static QFont dialogFont();
 
+    int baseX() const { return m_baseX; }
+    int baseY() const { return m_baseY; }
+
 private:
+    // units * base / divisor, halves rounded away from zero as the dialog manager rounds them.
+    static int Scale(int units, int base, int divisor) {
+        const int product = units * base;
+        return (product + (product < 0 ? -divisor : divisor) / 2) / divisor;
+    }
+
     int m_baseX;
     int m_baseY;
 };

@@ -1,7 +1,7 @@
 // ZDS4_DLL_SAMPLE: the operator's test console of ZDS4_DLL.
 
-#include "framework/mdi_frame.h"
 #include "main_app.h"
+#include "main_frame.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -19,7 +19,8 @@ void ScheduleScreenshot(const QStringList& args) {
         if (arg.startsWith(prefix)) {
             const QString file = arg.mid(prefix.size());
             QTimer::singleShot(1500, qApp, [file] {
-                const bool saved = AfxGetMainWnd() && AfxGetMainWnd()->grab().save(file);
+                CMainApp* app = theApp();
+                const bool saved = app && app->MainFrame() && app->MainFrame()->grab().save(file);
                 if (!saved) {
                     std::fprintf(stderr, "could not save the screenshot to %s\n", qPrintable(file));
                 }

@@ -1,23 +1,60 @@
 #pragma once
-// CMainApp: the console's application object.
+// CMainApp: the console's application object. It keeps the settings, the two
+// window kinds and the main frame, starts the console in its fixed order and
+// runs New, Open, Printer setting and the version box.
 
-#include "framework/win_app.h"
+#include <QList>
+#include <QObject>
+#include <QStringList>
 
-class CMultiDocTemplate;
+#include <memory>
 
-class CMainApp : public CWinApp {
+class CDocTemplate;
+class CDocument;
+class CMainFrame;
+class QPrinter;
+class QSettings;
+
+class CMainApp : public QObject {
     Q_OBJECT
 
 public:
     CMainApp();
+    ~CMainApp() override;
 
-    bool InitInstance() override;
-    bool OnCmdMsg(unsigned nID, CCmdUI* pUI) override;
+    // False when the program cannot start (a file named on the command line did not open).
+    bool InitInstance();
+    // Writes the settings back; returns the exit code.
+    int ExitInstance();
 
+    CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
+    QSettings* Settings() const { return m_settings; }
+    // The kinds "New creation" offers, in the order they were registered.
+    const QList<CDocTemplate*>& GetTemplates() const { return m_templates; }
+    QPrinter& Printer();
+
+    CDocument* OpenNewDocument(CDocTemplate* kind);
+    // A file holding text opens as a "Result" window, an empty one as a "Controller".
+    CDocument* OpenDocumentFile(const QString& path);
+    // Asks about every changed document; false when the operator cancelled.
+    bool SaveAllModified();
+
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFilePrintSetup();
     void OnAppAbout();
 
     bool m_bFirstChildShown = false;
-    CMultiDocTemplate* m_pResultTemplate = nullptr;  // owned by the document manager
+    CDocTemplate* m_pResultTemplate = nullptr;  // owned by this object
+    int m_nNumPreviewPages = 0;
+    QStringList m_commandLine;  // the program's arguments after its name
+
+private:
+    CDocTemplate* m_pControllerTemplate = nullptr;
+    QList<CDocTemplate*> m_templates;
+    QSettings* m_settings = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<CMainFrame> m_pMainWnd;  // destroyed first, with the windows that show documents
 };
 
 // The running application object; null before one exists.

@@ -1,7 +1,16 @@
 #include "main_doc.h"
 
-CMainDoc::CMainDoc() = default;
+#include "message_box.h"
 
-bool CMainDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
+#include <QFileInfo>
 
-void CMainDoc::Serialize(CArchive& ar) { (void)ar; }
+bool CMainDoc::OnSaveDocument(const QString& path) {
+    const QFileInfo file(path);
+    if (file.exists() && file.size() > 0) {
+        ShowMessageBox(tr("The file %1 is not empty, and a Controller document has nothing to save in it: "
+                          "the file was not overwritten.")
+                           .arg(file.fileName()));
+        return false;
+    }
+    return CDocument::OnSaveDocument(path);
+}

@@ -1,14 +1,14 @@
 #pragma once
 // CMainDoc: the "Controller" document. It holds nothing, so it saves as an empty file.
 
-#include "framework/document.h"
+#include "document.h"
 
 class CMainDoc : public CDocument {
     Q_OBJECT
 
 public:
-    Q_INVOKABLE CMainDoc();
+    using CDocument::CDocument;
 
-    bool OnNewDocument() override;
-    void Serialize(CArchive& ar) override;
+    // Writing nothing over a file that holds something would erase it: such a file is left alone.
+    bool OnSaveDocument(const QString& path) override;
 };

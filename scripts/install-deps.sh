@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs; quick when they are all there.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev "$@")
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev
+  python3 python3-venv python3-numpy "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,6 @@
 // Tabs 17 and 18: the three buffered-data reads with their listings, and the
 // buffering procedure.
-#include "framework/message_box.h"
+#include "message_box.h"
 #include "pages/function_rows.h"
 #include "pages/page_set.h"
 #include "pages/procedure_runner.h"
@@ -81,16 +81,6 @@ void ReadBufferedData(const ReadRow& row, const PageFields& f) {
     f.SetText(row.loaded, ShownListing(listing));
 }
 
-// Nothing in the console shows or enables the binary row.
-void HideAndDisable(QWidget* box) {
-    for (QWidget* control : box->findChildren<QWidget*>()) {
-        control->hide();
-        control->setEnabled(false);
-    }
-    box->hide();
-    box->setEnabled(false);
-}
-
 PageRow LayoutReadRow(const ReadRow& row) {
     PageRow page;
     page.box = {0, row.top, kReadBoxWidth, kRowHeight};
@@ -116,9 +106,8 @@ PageRow LayoutReadRow(const ReadRow& row) {
         {row.display,
          [&row](const PageFields& f, const PageServices& s) { s.openResultWindow(f.Text(row.loaded)); }},
     };
-    if (row.form == BufferForm::Binary) {
-        page.finish = HideAndDisable;
-    }
+    // Nothing in the console shows or enables the binary row.
+    page.hiddenAndDisabled = row.form == BufferForm::Binary;
     return page;
 }
 
@@ -139,10 +128,10 @@ CProcedureRunner* RunnerOf(const PageFields& f) {
     auto* runner = new CProcedureRunner(page);
     QObject::connect(runner, &CProcedureRunner::Completed, page, [f](const QString& listing) {
         f.SetText(kProcedureListing, listing);
-        AfxMessageBox(QStringLiteral("Ok!"));
+        ShowMessageBox(QStringLiteral("Ok!"));
     });
     // A failure leaves the listing field as it was.
-    QObject::connect(runner, &CProcedureRunner::Failed, page, [] { AfxMessageBox(QStringLiteral("Error!")); });
+    QObject::connect(runner, &CProcedureRunner::Failed, page, [] { ShowMessageBox(QStringLiteral("Error!")); });
     return runner;
 }
 

@@ -81,8 +81,7 @@ PageRow TwoOutMeasureRow() {
               QStringLiteral("Load 2 output measurement values. \nZDS4_Get2OutMeasureValue"), QRect(90, 9, 125, 27)},
              Field(out, 1739, "Result code", 293, 10), Field(out, 1740, "Measurement value 1", 432, 10),
              Field(out, 1006, "Measurement value 2", 432, 25)},
-            {{1726, TwoOutMeasureValue}},
-            {}};
+            {{1726, TwoOutMeasureValue}}};
 }
 
 PageRow OutAllRow() {
@@ -91,8 +90,7 @@ PageRow OutAllRow() {
                  {ControlKind::Button, 1729, QStringLiteral("Loads all [once] output readout. \nZDS4_GetOutAll"),
                   QRect(90, 115, 125, 28)},
                  Field(out, 1742, "Result code", 293, 55)},
-                {{1729, OutAll}},
-                {}};
+                {{1729, OutAll}}};
     constexpr int groupX[2] = {220, 357};
     constexpr int fieldX[2] = {294, 433};
     for (int o = 0; o < 2; ++o) {

@@ -34,7 +34,7 @@ void OpenByIndex(const PageFields& f, const PageServices&) {
 }
 
 void GetCount(const PageFields& f, const PageServices&) {
-    uint32_t count = row_handlers::kIntegerPreset;
+    uint32_t count = row_handlers::kPreset<uint32_t>;
     ShowResult(f, 1026, ZDS4_GetCount(&count));
     f.SetInt(1054, static_cast<int32_t>(count));
 }
@@ -81,37 +81,31 @@ PageSpec UsbControlPage1() {
                      Button(1005, "Opens ZD-S4 by a device No. \nZDS4_OpenByIndex", 120, 4, 120, 37),
                      Field(out, 1048, "Result code", 300, 10), Field(out, 1052, "Handle", 300, 25),
                      Button(1751, kCopyText, 354, 8, 78, 30)},
-                    {{1005, OpenByIndex}, {1751, CopyHandleFrom(1052)}},
-                    {}});
+                    {{1005, OpenByIndex}, {1751, CopyHandleFrom(1052)}}});
     rows.push_back({QRect(0, 45, 383, 45),
                     {Button(1003, "Loads the number of connections for ZD-S4 \nZDS4_GetCount", 120, 49, 120, 37),
                      Field(out, 1026, "Result code", 300, 55), Field(out, 1054, "Number of connections", 327, 70)},
-                    {{1003, GetCount}},
-                    {}});
+                    {{1003, GetCount}}});
     rows.push_back({QRect(3, 90, 380, 40),
                     {Field(in, 1058, "Handle", 55, 104),
                      Button(1012, "Initializes specified device. \nZDS4_Init", 120, 94, 120, 32),
                      Field(out, 1062, "Result code", 300, 104)},
-                    {{1012, Init}},
-                    {}});
+                    {{1012, Init}}});
     rows.push_back({QRect(0, 130, 383, 40),
                     {Field(in, 1013, "Handle", 55, 144),
                      Button(1011, "Closes specified device. \nZDS4_Close", 120, 134, 120, 32),
                      Field(out, 1065, "Result code", 300, 144)},
-                    {{1011, Close}},
-                    {}});
+                    {{1011, Close}}});
     rows.push_back({QRect(0, 170, 383, 44),
                     {Field(in, 1075, "Device No.", 55, 180),
                      Button(1041, "Loads string of serial number. \nZDS4_GetSerialNumber", 120, 174, 120, 36),
                      Field(out, 1078, "Result code", 300, 180), Field(out, 1081, "String", 300, 195)},
-                    {{1041, GetSerialNumber}},
-                    {}});
+                    {{1041, GetSerialNumber}}});
     rows.push_back({QRect(0, 215, 435, 45),
                     {Field(in, 1009, "Serial No.", 55, 225),
                      Button(1007, "Opens ZD-S4 by a serial No. \nZDS4_Open", 120, 219, 120, 37),
                      Field(out, 1043, "Result code", 300, 225), Field(out, 1021, "Handle", 300, 240),
                      Button(1748, kCopyText, 354, 223, 78, 30)},
-                    {{1007, Open}, {1748, CopyHandleFrom(1021)}},
-                    {}});
+                    {{1007, Open}, {1748, CopyHandleFrom(1021)}}});
     return {"CUsbControlPage1", 141, {492, 326}, std::move(rows)};
 }

@@ -2,6 +2,8 @@
 
 #include "pages/text_routines.h"
 
+#include <algorithm>
+
 namespace row_handlers {
 
 ZDS4_HANDLE Handle(const PageFields& fields, int id) {
@@ -12,10 +14,12 @@ void ShowResult(const PageFields& fields, int id, uint32_t result) {
     fields.SetInt(id, static_cast<int32_t>(result));
 }
 
-void ShowValue(const PageFields& fields, int id, uint32_t value) { fields.SetInt(id, static_cast<int32_t>(value)); }
-void ShowValue(const PageFields& fields, int id, int32_t value) { fields.SetInt(id, value); }
+void ShowValue(const PageFields& fields, int id, uint32_t value, int) {
+    fields.SetInt(id, static_cast<int32_t>(value));
+}
+void ShowValue(const PageFields& fields, int id, int32_t value, int) { fields.SetInt(id, value); }
 
-void ShowReal(const PageFields& fields, int id, double value, int decimals) {
+void ShowValue(const PageFields& fields, int id, double value, int decimals) {
     fields.SetText(id, QString::fromStdString(FormatReal(value, decimals)));
 }
 
@@ -36,11 +40,14 @@ PageRow LayoutRow(const FunctionRow& row, const Columns& c, const char* indexLab
     const FieldIds& id = row.ids;
     const int y1 = row.top + kFirstLine;
     const int y2 = row.top + kSecondLine;
-    const char* valueLabel = row.valueLabel == ValueLabel::Command ? "Command" : "Setting value";
+    // A command row's value is always its Command; other rows say which they take.
+    const bool command = row.valueLabel == ValueLabel::Command || row.kind->shape == RowShape::IndexedCommand ||
+                         row.kind->shape == RowShape::FixedCommand;
+    const char* valueLabel = command ? "Command" : "Setting value";
     const auto in = ControlKind::Input;
     const auto out = ControlKind::Output;
 
-    PageRow built{QRect(0, row.top, c.groupWidth, height), {}, {}, {}};
+    PageRow built{QRect(0, row.top, c.groupWidth, height), {}, {}};
     auto& controls = built.controls;
     controls.push_back(Field(in, id.handle, "Handle", c.first, y1));
     switch (row.kind->shape) {
@@ -61,7 +68,7 @@ PageRow LayoutRow(const FunctionRow& row, const Columns& c, const char* indexLab
         controls.push_back(Field(in, id.bcc, "BCC", c.second, y2));
         break;
     case RowShape::FixedCommand:
-        controls.push_back(Field(in, id.value, "Command", c.first, y2));
+        controls.push_back(Field(in, id.value, valueLabel, c.first, y2));
         controls.push_back(Field(in, id.bcc, "BCC", c.second, y1));
         break;
     }

@@ -13,6 +13,8 @@
 #include "ZDS4_DLL.h"
 
 #include <span>
+#include <type_traits>
+#include <vector>
 
 // Which fields a row has and where they go.
 enum class RowShape {
@@ -29,7 +31,6 @@ using RowHandler = void (*)(const FunctionRow&, const PageFields&);
 struct RowKind {
     RowShape shape;
     RowHandler run;
-    bool waitCursor = false;
 };
 
 // Control ids of a row's fields; 0 where the row has no such field.
@@ -65,7 +66,8 @@ struct Columns {
     int groupWidth;
 };
 
-// The head, output, common, system and buffering pages' rows.
+// The head, output, common, system and buffering pages' rows. The handlers
+// refer to the table lines, so a table must outlive its pages (they are static).
 std::vector<PageRow> LayoutFunctionRows(std::span<const FunctionRow> rows, const Columns& columns,
                                         const char* indexLabel);
 
@@ -82,38 +84,39 @@ using CommandFn = uint32_t(ZDS4_CALL*)(ZDS4_HANDLE, uint32_t*, bool);
 
 ZDS4_HANDLE Handle(const PageFields& fields, int id);
 void ShowResult(const PageFields& fields, int id, uint32_t result);
-void ShowValue(const PageFields& fields, int id, uint32_t value);
-void ShowValue(const PageFields& fields, int id, int32_t value);
-void ShowReal(const PageFields& fields, int id, double value, int decimals);
+// Integers as signed decimals; reals by FormatReal with the kind's decimals.
+void ShowValue(const PageFields& fields, int id, uint32_t value, int decimals);
+void ShowValue(const PageFields& fields, int id, int32_t value, int decimals);
+void ShowValue(const PageFields& fields, int id, double value, int decimals);
+
+template <typename Value>
+Value ReadValue(const PageFields& fields, int id) {
+    if constexpr (std::is_same_v<Value, double>) {
+        return fields.Real(id);
+    } else {
+        return static_cast<Value>(fields.Int(id));
+    }
+}
 
 // Preset of a variable the library may leave unwritten, so that it shows.
-constexpr uint32_t kIntegerPreset = 555;
-constexpr double kRealPreset = 777.777;
+template <typename Value>
+inline constexpr Value kPreset = 555;
+template <>
+inline constexpr double kPreset<double> = 777.777;
 
-template <typename Value, IndexedFn<Value> Fn>
+// S, R6, R3 and X (which has no Loaded value).
+template <typename Value, IndexedFn<Value> Fn, int Decimals = 0>
 void RunSetting(const FunctionRow& row, const PageFields& f) {
     const FieldIds& id = row.ids;
     const ZDS4_HANDLE handle = Handle(f, id.handle);
     const auto index = static_cast<uint32_t>(f.Int(id.index));
     const auto io = static_cast<uint32_t>(f.Int(id.io));
-    auto value = static_cast<Value>(f.Int(id.value));
+    Value value = ReadValue<Value>(f, id.value);
     const bool bcc = f.Bcc(id.bcc);
     ShowResult(f, id.result, Fn(handle, index, io, &value, bcc));
     if (id.loaded != 0) {
-        ShowValue(f, id.loaded, value);
+        ShowValue(f, id.loaded, value, Decimals);
     }
-}
-
-template <IndexedFn<double> Fn, int Decimals>
-void RunRealSetting(const FunctionRow& row, const PageFields& f) {
-    const FieldIds& id = row.ids;
-    const ZDS4_HANDLE handle = Handle(f, id.handle);
-    const auto index = static_cast<uint32_t>(f.Int(id.index));
-    const auto io = static_cast<uint32_t>(f.Int(id.io));
-    double value = f.Real(id.value);
-    const bool bcc = f.Bcc(id.bcc);
-    ShowResult(f, id.result, Fn(handle, index, io, &value, bcc));
-    ShowReal(f, id.loaded, value, Decimals);
 }
 
 template <ByValueFn Fn>
@@ -127,26 +130,16 @@ void RunByValue(const FunctionRow& row, const PageFields& f) {
     ShowResult(f, id.result, Fn(handle, index, io, command, bcc));
 }
 
-template <GetterFn<uint32_t> Fn>
+// G and GR.
+template <typename Value, GetterFn<Value> Fn, int Decimals = 0>
 void RunGetter(const FunctionRow& row, const PageFields& f) {
     const FieldIds& id = row.ids;
     const ZDS4_HANDLE handle = Handle(f, id.handle);
     const auto index = static_cast<uint32_t>(f.Int(id.index));
-    uint32_t value = kIntegerPreset;
+    Value value = kPreset<Value>;
     const bool bcc = f.Bcc(id.bcc);
     ShowResult(f, id.result, Fn(handle, index, &value, bcc));
-    ShowValue(f, id.loaded, value);
-}
-
-template <GetterFn<double> Fn>
-void RunRealGetter(const FunctionRow& row, const PageFields& f) {
-    const FieldIds& id = row.ids;
-    const ZDS4_HANDLE handle = Handle(f, id.handle);
-    const auto index = static_cast<uint32_t>(f.Int(id.index));
-    double value = kRealPreset;
-    const bool bcc = f.Bcc(id.bcc);
-    ShowResult(f, id.result, Fn(handle, index, &value, bcc));
-    ShowReal(f, id.loaded, value, 6);
+    ShowValue(f, id.loaded, value, Decimals);
 }
 
 template <typename Value, FixedFn<Value> Fn>
@@ -157,7 +150,7 @@ void RunFixedSetting(const FunctionRow& row, const PageFields& f) {
     auto value = static_cast<Value>(f.Int(id.value));
     const bool bcc = f.Bcc(id.bcc);
     ShowResult(f, id.result, Fn(handle, io, &value, bcc));
-    ShowValue(f, id.loaded, value);
+    ShowValue(f, id.loaded, value, 0);
 }
 
 template <CommandFn Fn>
@@ -195,13 +188,13 @@ template <auto Fn>
 inline constexpr RowKind S{RowShape::IndexedValue,
                            row_handlers::RunSetting<row_handlers::ValueOfFn<Fn>, Fn>};
 template <row_handlers::IndexedFn<double> Fn>
-inline constexpr RowKind R6{RowShape::IndexedValue, row_handlers::RunRealSetting<Fn, 6>};
+inline constexpr RowKind R6{RowShape::IndexedValue, row_handlers::RunSetting<double, Fn, 6>};
 template <row_handlers::IndexedFn<double> Fn>
-inline constexpr RowKind R3{RowShape::IndexedValue, row_handlers::RunRealSetting<Fn, 3>};
+inline constexpr RowKind R3{RowShape::IndexedValue, row_handlers::RunSetting<double, Fn, 3>};
 template <row_handlers::GetterFn<uint32_t> Fn>
-inline constexpr RowKind G{RowShape::IndexedGetter, row_handlers::RunGetter<Fn>};
+inline constexpr RowKind G{RowShape::IndexedGetter, row_handlers::RunGetter<uint32_t, Fn>};
 template <row_handlers::GetterFn<double> Fn>
-inline constexpr RowKind GR{RowShape::IndexedGetter, row_handlers::RunRealGetter<Fn>};
+inline constexpr RowKind GR{RowShape::IndexedGetter, row_handlers::RunGetter<double, Fn, 6>};
 template <row_handlers::IndexedFn<uint32_t> Fn>
 inline constexpr RowKind X{RowShape::IndexedCommand, row_handlers::RunSetting<uint32_t, Fn>};
 template <row_handlers::ByValueFn Fn>
@@ -213,4 +206,4 @@ template <row_handlers::CommandFn Fn>
 inline constexpr RowKind X3{RowShape::FixedCommand, row_handlers::RunCommand<Fn>};
 // X3 that shows the wait cursor for the whole press (memory initialise and save).
 template <row_handlers::CommandFn Fn>
-inline constexpr RowKind X3Wait{RowShape::FixedCommand, row_handlers::RunCommandWaiting<Fn>, true};
+inline constexpr RowKind X3Wait{RowShape::FixedCommand, row_handlers::RunCommandWaiting<Fn>};

@@ -4,13 +4,13 @@
 #include "pages/page_builder.h"
 #include "pages/page_set.h"
 #include "pages/tab_control.h"
+#include "res/resource.h"
 #include "results/result_window.h"
 
 #include <QLineEdit>
 
 namespace {
 
-constexpr int kFormId = 101;
 constexpr int kTabControlId = 1001;
 constexpr int kPageX = 5;  // pixels, in the tab control
 
@@ -18,10 +18,10 @@ constexpr int kPageX = 5;  // pixels, in the tab control
 
 CMainView::CMainView(QWidget* parent) : QWidget(parent), m_tab(new TabControl(this)) {
     InstallTabAccessibility();
-    setObjectName(QString::number(kFormId));
+    setObjectName(QString::number(IDD_ZDS4_DLL_SAMPLE_FORM));
     setFont(DialogUnits::dialogFont());
     const DialogUnits du(font());
-    resize(du.size(550, 416));
+    setFixedSize(du.size(550, 416));
     m_tab->setObjectName(QString::number(kTabControlId));
     m_tab->setGeometry(du.rect(5, 5, 540, 370));
 

@@ -15,10 +15,6 @@ namespace {
 constexpr int kLabelGap = 3;    // between a label and its field
 constexpr int kLabelMargin = 2; // between a label and whatever lies left of it
 
-bool IsField(ControlKind kind) {
-    return kind == ControlKind::Input || kind == ControlKind::Output || kind == ControlKind::MultilineOutput;
-}
-
 bool Overlaps(int top, int height, const QRect& other) { return top < other.bottom() + 1 && other.top() < top + height; }
 
 // The label's rectangle, in page dialog units: from whatever lies left of the
@@ -52,8 +48,12 @@ CPage::CPage(const PageSpec& spec, const PageServices& services, QWidget* parent
 
 void CPage::BuildRow(const PageRow& row, const PageServices& services) {
     const DialogUnits du(font());
-    auto* box = new QGroupBox(row.title, this);
+    auto* box = new QGroupBox(this);
     box->setGeometry(du.rect(row.box.x(), row.box.y(), row.box.width(), row.box.height()));
+    if (row.hiddenAndDisabled) {
+        box->hide();
+        box->setEnabled(false);
+    }
 
     // Each control goes into the innermost group that holds it, at a position
     // relative to that group; the pixel positions come from the page's units.
@@ -84,8 +84,7 @@ void CPage::BuildRow(const PageRow& row, const PageServices& services) {
     };
     for (const Container& group : containers) {
         if (group.widget != box) {
-            QRect outer = row.box;
-            place(group.widget, group.du, Container{box, outer});
+            place(group.widget, group.du, containers.front());
         }
     }
 

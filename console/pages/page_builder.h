@@ -57,7 +57,7 @@ struct PageRow {
     QRect box;  // page dialog units
     std::vector<ControlSpec> controls;
     std::vector<std::pair<int, ButtonHandler>> handlers;  // by button id
-    QString title;
+    bool hiddenAndDisabled = false;                       // built, but neither shown nor usable
     // Runs once the row is built, with its group box (which holds all its controls).
     std::function<void(QWidget* box)> finish;
 };

@@ -4,6 +4,8 @@
 
 #include "ZDS4_DLL.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr auto kCommand = ValueLabel::Command;
@@ -48,8 +50,7 @@ PageRow MemCopyRow() {
                              "ZDS4_ExecMemCopy"),
               QRect(kSystem1Columns.button, y + 4, kSystem1Columns.buttonWidth, 37)},
              Field(ControlKind::Output, 1636, "Result code", kSystem1Columns.outputs, y + 17)},
-            {{1610, MemCopy}},
-            {}};
+            {{1610, MemCopy}}};
 }
 
 constexpr Columns kSystem2Columns{35, 143, 143, 215, 133, 412, 471};

@@ -6,5 +6,5 @@
 class CTextDoc;
 
 // Titles the window with the text up to its first CR or LF. Returns the new
-// document, or null when the window could not be made.
+// document, or null before the console has started.
 CTextDoc* OpenResultWindow(const QString& text);

@@ -179,7 +179,7 @@ private Q_SLOTS:
         const QList<QWidget*> controls = box->findChildren<QWidget*>();
         QCOMPARE(box->findChildren<QLabel*>().size(), 7);  // one per field
         for (QWidget* control : controls) {
-            QVERIFY2(control->isHidden() && !control->isEnabled(), qPrintable(control->objectName()));
+            QVERIFY2(!control->isVisibleTo(page) && !control->isEnabled(), qPrintable(control->objectName()));
         }
         for (const int id : {kBinary.handle, kBinary.out, kBinary.top, kBinary.end, kBinary.bcc, kBinary.result,
                              kBinary.loaded, kBinary.display}) {

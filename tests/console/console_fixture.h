@@ -2,12 +2,12 @@
 // A console run for one test: the application object with its main frame,
 // and helpers to answer modal dialogs and to let closed windows go.
 
-#include "framework/doc_template.h"
-#include "framework/document.h"
-#include "framework/mdi_frame.h"
-#include "framework/message_box.h"
+#include "child_frame.h"
+#include "doc_template.h"
+#include "document.h"
 #include "main_app.h"
 #include "main_frame.h"
+#include "message_box.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -49,19 +49,16 @@ struct ConsoleRun {
         app.reset();
         FlushDeletes();
     }
-    CMainFrame* Frame() const { return static_cast<CMainFrame*>(app->m_pMainWnd); }
-    std::vector<CMDIChildWnd*> Children() const { return Frame()->MDIChildren(); }
+    CMainFrame* Frame() const { return app->MainFrame(); }
+    std::vector<CChildFrame*> Children() const { return Frame()->MDIChildren(); }
+    // Commands run as the operator runs them: only when their action is enabled.
     void Command(unsigned id) const {
-        Frame()->UpdateCommandUI();
         QAction* action = Frame()->CommandAction(id);
         QVERIFY(action);
         QVERIFY2(action->isEnabled(), qPrintable(QString::number(id)));
         action->trigger();
     }
-    bool Enabled(unsigned id) const {
-        Frame()->UpdateCommandUI();
-        return Frame()->CommandAction(id)->isEnabled();
-    }
+    bool Enabled(unsigned id) const { return Frame()->CommandAction(id)->isEnabled(); }
 };
 
 // Runs answer on the next modal dialog once it is up; a dialog the answer
@@ -76,7 +73,7 @@ inline void OnNextModal(std::function<void(QWidget*)> answer) {
     });
 }
 
-// Answers every framework message box with one button and keeps the texts.
+// Answers every message box of the console with one button and keeps the texts.
 struct MessageBoxAnswer {
     explicit MessageBoxAnswer(QMessageBox::StandardButton button) {
         SetMessageBoxHook([this, button](const QString& text, QMessageBox::StandardButtons) {

@@ -8,8 +8,12 @@
 #include "results/text_view.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -92,7 +96,9 @@ private Q_SLOTS:
         QVERIFY(!doc->IsModified());
         CTextView* view = ViewOf(doc);
         QVERIFY(view);
-        CMDIChildWnd* frame = view->GetParentFrame();
+        QCOMPARE(doc->GetFrames().size(), qsizetype(1));
+        CChildFrame* frame = doc->GetFrames().front();
+        QCOMPARE(frame->GetActiveView(), view);
         QCOMPARE(frame->windowTitle().replace(QStringLiteral("[*][*]"), QStringLiteral("[*]")), title);
         QVERIFY(frame->isVisible());
         // The Window menu lists the window under the same title, after the start-up window.
@@ -125,6 +131,79 @@ private Q_SLOTS:
         QCOMPARE(doc->m_strText, kListing);
     }
 
+    // A listing saved and opened again, by File/Open or on the command line, is a Result
+    // window with its text, and saving it again writes the very same bytes.
+    void savedListingReopensAsItsText() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("listing.txt"));
+        CTextDoc* saved = OpenResultWindow(kListing);
+        QVERIFY(saved->DoSave(path));
+        saved->OnCloseDocument();
+        FlushDeletes();
+
+        auto* doc = qobject_cast<CTextDoc*>(m_run.app->OpenDocumentFile(path));
+        QVERIFY(doc);
+        QCOMPARE(doc->GetTitle(), QStringLiteral("Result of ZDS4_GetBufferDataNormal"));
+        QCOMPARE(doc->GetPathName(), QFileInfo(path).absoluteFilePath());
+        QCOMPARE(ViewOf(doc)->GetWindowText(), kListing);
+        QCOMPARE(m_run.Frame()->CurrentMenuResource(), unsigned(IDR_RESULT_TYPE));
+        QVERIFY(!doc->IsModified());
+        QFile::remove(path);
+        m_run.Command(ID_FILE_SAVE);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), kListing.toUtf8());
+        QCOMPARE(doc->GetTitle(), QStringLiteral("Result of ZDS4_GetBufferDataNormal"));
+
+        ConsoleRun fromCommandLine;
+        QVERIFY(fromCommandLine.Start({path}));
+        QCOMPARE(fromCommandLine.Children().size(), size_t(1));
+        auto* started = qobject_cast<CTextDoc*>(fromCommandLine.Children().front()->GetActiveDocument());
+        QVERIFY(started);
+        QCOMPARE(ViewOf(started)->GetWindowText(), kListing);
+        QVERIFY(fromCommandLine.Children().front()->isMaximized());
+    }
+
+    // Bytes that are not UTF-8 go back as they came.
+    void otherBytesSurviveOpenAndSave() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("latin1.txt"));
+        const QByteArray bytes("Me\xdfwert \xb5m\r\n\xff\xfe\r\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        auto* doc = qobject_cast<CTextDoc*>(m_run.app->OpenDocumentFile(path));
+        QVERIFY(doc);
+        QCOMPARE(doc->GetTitle(), QStringLiteral("Me\u00dfwert \u00b5m"));
+        QCOMPARE(SavedBytes(doc, dir), bytes);
+    }
+
+    // Other parts of the console add their entries to the context menu through one signal.
+    void contextMenuCanBeExtended() {
+        CTextDoc* doc = OpenResultWindow(kListing);
+        CTextView* view = ViewOf(doc);
+        QStringList shown;
+        connect(view, &CTextView::contextMenuAboutToShow, this, [&shown](QMenu* menu) {
+            menu->addAction(QStringLiteral("Plot"));
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    shown << action->text().section(u'\t', 0, 0);
+                }
+            }
+        });
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popup->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), view->viewport()->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(view->viewport(), &event);
+        QVERIFY2(shown.size() > 3, qPrintable(shown.join(u'|')));
+        QCOMPARE(shown.mid(shown.size() - 3), (QStringList{"Find (&F)...", "Replace (&R)...", "Plot"}));
+    }
+
     void windowsAreIndependentCopies() {
         CTextDoc* first = OpenResultWindow(QStringLiteral("one\r\n"));
         CTextDoc* second = OpenResultWindow(QStringLiteral("two\r\n"));
@@ -136,7 +215,7 @@ private Q_SLOTS:
     }
 
     void newCreationGivesAnEmptyResult() {
-        CDocument* doc = m_run.app->m_pResultTemplate->OpenDocumentFile(QString());
+        CDocument* doc = m_run.app->OpenNewDocument(m_run.app->m_pResultTemplate);
         auto* text = qobject_cast<CTextDoc*>(doc);
         QVERIFY(text);
         QCOMPARE(text->GetTitle(), QStringLiteral("Result1"));
@@ -166,7 +245,7 @@ private Q_SLOTS:
         m_run.Command(ID_EDIT_UNDO);
         QCOMPARE(ViewOf(doc)->GetWindowText(), QStringLiteral(" beta\r\ngamma\r\n"));
 
-        QVERIFY(ViewOf(doc)->OnCmdMsg(ID_EDIT_SELECT_ALL, nullptr));
+        edit->selectAll();
         m_run.Command(ID_EDIT_COPY);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(" beta\ngamma\n"));
     }
@@ -187,6 +266,28 @@ private Q_SLOTS:
         QCOMPARE(view->GetWindowText(), QStringLiteral("X X\r\nOUT2\r\nX\r\n"));
         m_run.Command(ID_EDIT_UNDO);  // one step undoes the whole replacement
         QCOMPARE(view->GetWindowText(), QStringLiteral("OUT1 out1\r\nOUT2\r\nout1\r\n"));
+
+        // The Replace box: "Find Next" selects a match, "Replace All" replaces every one.
+        view->OnEditFindReplace(true);
+        auto* box = view->findChild<QDialog*>();
+        QVERIFY(box && box->isVisible());
+        const auto fields = box->findChildren<QLineEdit*>();
+        QCOMPARE(fields.size(), qsizetype(2));
+        fields[0]->setText(QStringLiteral("OUT2"));
+        fields[1]->setText(QStringLiteral("Y"));
+        const auto button = [box](const QString& text) {
+            for (QPushButton* b : box->findChildren<QPushButton*>()) {
+                if (b->text() == text) {
+                    return b;
+                }
+            }
+            return static_cast<QPushButton*>(nullptr);
+        };
+        QTest::mouseClick(button(QStringLiteral("&Find Next")), Qt::LeftButton);
+        QCOMPARE(view->textCursor().selectedText(), QStringLiteral("OUT2"));
+        QTest::mouseClick(button(QStringLiteral("Replace &All")), Qt::LeftButton);
+        QCOMPARE(view->GetWindowText(), QStringLiteral("OUT1 out1\r\nY\r\nout1\r\n"));
+        box->close();
     }
 
     void printsTheTextAndTheControllerFormBlank() {
@@ -198,12 +299,12 @@ private Q_SLOTS:
             listing += QStringLiteral("%1\t+001.000000\r\n").arg(i);
         }
         CTextDoc* doc = OpenResultWindow(listing);
-        for (const auto& [view, file] : {std::pair<CView*, QString>{ViewOf(doc), textPdf},
-                                         {m_run.Children().front()->GetActiveView(), formPdf}}) {
+        for (const auto& [frame, file] : {std::pair<CChildFrame*, QString>{doc->GetFrames().front(), textPdf},
+                                          {m_run.Children().front(), formPdf}}) {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(file);
-            view->OnPrint(&printer);
+            frame->OnPrint(&printer);
         }
         QFile text(textPdf);
         QFile form(formPdf);
@@ -219,7 +320,7 @@ private Q_SLOTS:
     void closingAChangedListingAsks() {
         CTextDoc* doc = OpenResultWindow(kListing);
         QTest::keyClicks(ViewOf(doc)->GetEditCtrl(), QStringLiteral("x"));
-        CMDIChildWnd* frame = ViewOf(doc)->GetParentFrame();
+        CChildFrame* frame = doc->GetFrames().front();
         {
             MessageBoxAnswer cancel(QMessageBox::Cancel);
             QVERIFY(!frame->close());

@@ -9,6 +9,7 @@
 #include "results/text_doc.h"
 #include "version_info_dlg.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -19,6 +20,10 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <algorithm>
 
 using namespace console_test;
 
@@ -104,11 +109,11 @@ private Q_SLOTS:
 
         const auto children = run.Children();
         QCOMPARE(children.size(), size_t(1));
-        CMDIChildWnd* child = children.front();
+        CChildFrame* child = children.front();
         QVERIFY(child->isMaximized());
         QCOMPARE(child->metaObject()->className(), "CChildFrame");
         QCOMPARE(child->GetActiveDocument()->metaObject()->className(), "CMainDoc");
-        QCOMPARE(child->GetActiveView()->metaObject()->className(), "CControllerFormView");
+        QCOMPARE(child->GetActiveView()->metaObject()->className(), "CMainView");
         QCOMPARE(child->GetActiveDocument()->GetTitle(), QStringLiteral("Controller1"));
         QCOMPARE(child->windowTitle(), QStringLiteral("Controller1"));
         QVERIFY(run.app->m_bFirstChildShown);
@@ -116,8 +121,8 @@ private Q_SLOTS:
         QVERIFY(run.Frame()->isVisible());
 
         // The "Result" template comes second, after the start-up window.
-        const auto templates = run.app->GetDocManager()->GetTemplates();
-        QCOMPARE(templates.size(), size_t(2));
+        const auto templates = run.app->GetTemplates();
+        QCOMPARE(templates.size(), qsizetype(2));
         QCOMPARE(templates[0]->GetResourceID(), unsigned(IDR_ZDS4DLLSAMPLE_TYPE));
         QCOMPARE(templates[1], static_cast<CDocTemplate*>(run.app->m_pResultTemplate));
         QCOMPARE(templates[1]->GetDocString(CDocTemplate::regFileTypeId), QStringLiteral("RESULT.Document"));
@@ -129,7 +134,7 @@ private Q_SLOTS:
     void startupWindowRestoresToTheDefaultSize() {
         ConsoleRun run;
         QVERIFY(run.Start());
-        CMDIChildWnd* child = run.Children().front();
+        CChildFrame* child = run.Children().front();
         child->showNormal();
         QCoreApplication::processEvents();
         // Made before the main window was shown, it still takes about three quarters of the client area.
@@ -208,39 +213,40 @@ private Q_SLOTS:
         QCOMPARE(action->toolTip(), toolTip);
 
         // Hovering shows the prompt in the status bar; leaving shows "Ready" again.
-        CStatusBar& bar = run.Frame()->StatusBar();
+        QStatusBar* bar = run.Frame()->statusBar();
         QStatusTipEvent tip(action->statusTip());
         QCoreApplication::sendEvent(run.Frame(), &tip);
-        QCOMPARE(bar.currentMessage(), statusTip);
+        QCOMPARE(bar->currentMessage(), statusTip);
         QStatusTipEvent leave{QString()};
         QCoreApplication::sendEvent(run.Frame(), &leave);
-        QCOMPARE(bar.currentMessage(), QString());
-        QCOMPARE(bar.GetPaneText(0), QStringLiteral("Ready"));
+        QCOMPARE(bar->currentMessage(), QString());
+        QCOMPARE(bar->findChild<QLabel*>(QStringLiteral("0"))->text(), QStringLiteral("Ready"));
     }
 
     void statusBarHasIdleTextAndIndicatorsAndToggles() {
         ConsoleRun run;
         QVERIFY(run.Start());
-        CStatusBar& bar = run.Frame()->StatusBar();
-        QCOMPARE(bar.objectName(), QStringLiteral("59393"));
-        const std::vector<unsigned> expected = {ID_SEPARATOR, ID_INDICATOR_KANA, ID_INDICATOR_CAPS,
-                                                ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
-        QCOMPARE(bar.GetCount(), int(expected.size()));
-        for (int i = 0; i < bar.GetCount(); ++i) {
-            QCOMPARE(bar.GetItemID(i), expected[size_t(i)]);
+        QStatusBar* bar = run.Frame()->statusBar();
+        QCOMPARE(bar->objectName(), QStringLiteral("59393"));
+        // The panes from left to right: the idle text, then the four indicators.
+        QList<QLabel*> panes = bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+        std::sort(panes.begin(), panes.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+        QStringList ids;
+        for (QLabel* pane : panes) {
+            ids << pane->objectName();
         }
-        QCOMPARE(bar.GetPaneText(0), QStringLiteral("Ready"));
-        QVERIFY(bar.isVisible());
+        QCOMPARE(ids, (QStringList{"0", "59142", "59137", "59138", "59139"}));
+        QCOMPARE(panes.front()->text(), QStringLiteral("Ready"));
+        QVERIFY(bar->isVisible());
 
         QAction* toggle = run.Frame()->CommandAction(ID_VIEW_STATUS_BAR);
-        run.Frame()->UpdateCommandUI();
         QVERIFY(toggle->isChecked());
         run.Command(ID_VIEW_STATUS_BAR);
-        run.Frame()->UpdateCommandUI();
-        QVERIFY(!bar.isVisible());
+        QVERIFY(!bar->isVisible());
         QVERIFY(!toggle->isChecked());
         run.Command(ID_VIEW_STATUS_BAR);
-        QVERIFY(bar.isVisible());
+        QVERIFY(bar->isVisible());
+        QVERIFY(toggle->isChecked());
     }
 
     void commandsEnabledByWindowKind() {
@@ -271,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(run.Children().back()->windowTitle(), QStringLiteral("Controller2"));
         QVERIFY(run.Children().back()->isMaximized());
 
-        for (CMDIChildWnd* child : run.Children()) {
+        for (CChildFrame* child : run.Children()) {
             child->close();
         }
         FlushDeletes();
@@ -284,7 +290,7 @@ private Q_SLOTS:
 
         ChooseNew(run, QStringLiteral("Result"));
         QCOMPARE(run.Children().size(), size_t(2));
-        CMDIChildWnd* result = run.Children().back();
+        CChildFrame* result = run.Children().back();
         QVERIFY(!result->isMaximized());
         QCOMPARE(result->windowTitle(), QStringLiteral("Result1"));
         QCOMPARE(result->GetActiveDocument()->metaObject()->className(), "CTextDoc");
@@ -330,18 +336,15 @@ private Q_SLOTS:
     void controllerDocumentSavesEmptyAndReopens() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("controller.zds"));
-        {
-            QFile old(path);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("older content");
-        }
         ConsoleRun run;
         QVERIFY(run.Start());
         CDocument* doc = run.Children().front()->GetActiveDocument();
         QVERIFY(doc->DoSave(path));
+        QVERIFY(QFileInfo(path).exists());
         QCOMPARE(QFileInfo(path).size(), qint64(0));
         QCOMPARE(doc->GetTitle(), QStringLiteral("controller.zds"));
         QCOMPARE(run.Children().front()->windowTitle(), QStringLiteral("controller.zds"));
+        QVERIFY(doc->DoSave(path));  // an empty file may be written again
 
         // Opening a file already open shows its window again.
         QCOMPARE(run.app->OpenDocumentFile(path), doc);
@@ -352,20 +355,73 @@ private Q_SLOTS:
         CDocument* reopened = run.app->OpenDocumentFile(path);
         QVERIFY(reopened);
         QCOMPARE(reopened->metaObject()->className(), "CMainDoc");
+        QCOMPARE(reopened->GetTitle(), QStringLiteral("controller.zds"));
         QVERIFY(!reopened->IsModified());
         QCOMPARE(run.Children().size(), size_t(1));
     }
 
-    void failedSaveAndOpenAreReportedNotHidden() {
+    void controllerDocumentNeverOverwritesAFileWithContent() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("listing.txt"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("older content\r\n");
+        }
         ConsoleRun run;
         QVERIFY(run.Start());
         MessageBoxAnswer answer(QMessageBox::Ok);
         CDocument* doc = run.Children().front()->GetActiveDocument();
+        QVERIFY(!doc->DoSave(path));
+        QCOMPARE(answer.texts.size(), 1);
+        QVERIFY2(answer.texts.front().contains(QStringLiteral("listing.txt")), qPrintable(answer.texts.front()));
+        QCOMPARE(doc->GetTitle(), QStringLiteral("Controller1"));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("older content\r\n"));
+    }
+
+    void failedSaveAndOpenNameTheReason_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "/nonexistent-dir/y.zds" << "No such file or directory";
+        QTest::newRow("folder") << QDir::tempPath() << "";
+        QTest::newRow("unreadable") << "unreadable" << "Permission denied";
+    }
+
+    void failedSaveAndOpenNameTheReason() {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        if (path == QStringLiteral("unreadable")) {
+            if (geteuid() == 0) {
+                QSKIP("root reads every file");
+            }
+            path = dir.filePath(path);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("text");
+            file.setPermissions(QFileDevice::WriteOwner);
+        }
+        ConsoleRun run;
+        QVERIFY(run.Start());
+        MessageBoxAnswer answer(QMessageBox::Ok);
+        QVERIFY(!run.app->OpenDocumentFile(path));
+        QCOMPARE(run.Children().size(), size_t(1));
+        QCOMPARE(answer.texts.size(), 1);
+        // The message says why, after the file's name.
+        const QString prefix = QStringLiteral("Cannot open the file %1: ").arg(QFileInfo(path).fileName());
+        QVERIFY2(answer.texts.front().startsWith(prefix) && answer.texts.front().size() > prefix.size() + 1,
+                 qPrintable(answer.texts.front()));
+        QVERIFY2(answer.texts.front().contains(reason), qPrintable(answer.texts.front()));
+
+        CDocument* doc = run.Children().front()->GetActiveDocument();
         QVERIFY(!doc->DoSave(QStringLiteral("/nonexistent-dir/x.zds")));
         QCOMPARE(doc->GetTitle(), QStringLiteral("Controller1"));
-        QVERIFY(!run.app->OpenDocumentFile(QStringLiteral("/nonexistent-dir/y.zds")));
-        QCOMPARE(run.Children().size(), size_t(1));
         QCOMPARE(answer.texts.size(), 2);
+        QVERIFY2(answer.texts.back().startsWith(QStringLiteral("Failed to save the file x.zds: ")) &&
+                     answer.texts.back().contains(QStringLiteral("No such file or directory")),
+                 qPrintable(answer.texts.back()));
     }
 
     void commandLineFileThatCannotOpenEndsStartUp() {
@@ -416,7 +472,7 @@ private Q_SLOTS:
         QVERIFY(windowMenu->actions().at(4)->isSeparator());
 
         run.Command(ID_WINDOW_TILE_HORZ);
-        for (CMDIChildWnd* child : children) {
+        for (CChildFrame* child : children) {
             QVERIFY(!child->isMaximized());
         }
         QVERIFY(!children[0]->geometry().intersects(children[1]->geometry()));
@@ -432,6 +488,74 @@ private Q_SLOTS:
         FlushDeletes();
         QCOMPARE(run.Children().size(), size_t(1));
         QCOMPARE(run.Children().front()->windowTitle(), QStringLiteral("Controller1"));
+    }
+
+    // Every window keeps a usable size: Qt's own cascade shrinks a form's window to a title bar.
+    void cascadeKeepsWindowsUsable() {
+        ConsoleRun run;
+        QVERIFY(run.Start());
+        run.Children().front()->showNormal();
+        for (int i = 0; i < 5; ++i) {
+            run.Command(ID_WINDOW_NEW);
+        }
+        run.Children()[2]->showMinimized();
+        CChildFrame* active = run.Frame()->MDIGetActive();
+        run.Command(ID_WINDOW_CASCADE);
+        const QRect client = run.Frame()->MDIClient()->viewport()->rect();
+        QList<QPoint> corners;
+        for (CChildFrame* child : run.Children()) {
+            if (child->isMinimized()) {
+                continue;
+            }
+            const QRect window = child->geometry();
+            QVERIFY2(window.width() >= client.width() / 2 && window.height() >= client.height() / 2,
+                     qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                    .arg(window.width()).arg(window.height()).arg(client.width()).arg(client.height())));
+            QVERIFY(client.contains(window));
+            QVERIFY(!corners.contains(window.topLeft()));
+            corners << window.topLeft();
+        }
+        QCOMPARE(corners.size(), qsizetype(5));
+        QVERIFY(run.Children()[2]->isMinimized());
+        QCOMPARE(run.Frame()->MDIGetActive(), active);
+    }
+
+    // Windows, views, documents and actions all belong to something that deletes them.
+    void nothingOutlivesItsOwner() {
+        auto run = std::make_unique<ConsoleRun>();
+        QVERIFY(run->Start());
+        run->Command(ID_WINDOW_NEW);
+        ChooseNew(*run, QStringLiteral("Result"));
+        ChooseNew(*run, QStringLiteral("Controller"));
+        QList<QPointer<QObject>> owned;
+        for (CChildFrame* child : run->Children()) {
+            owned << child << child->GetActiveView() << child->GetActiveDocument();
+        }
+        owned << run->Frame()->CommandAction(ID_FILE_NEW);
+        QCOMPARE(run->Children().size(), size_t(4));
+
+        for (CChildFrame* child : run->Children()) {
+            QVERIFY(child->close());
+        }
+        FlushDeletes();
+        QVERIFY(run->Children().empty());
+        QVERIFY(run->Frame()->findChildren<CChildFrame*>().isEmpty());
+        for (CDocTemplate* kind : run->app->GetTemplates()) {
+            QVERIFY(kind->GetDocuments().isEmpty());
+        }
+        for (qsizetype i = 0; i + 1 < owned.size(); ++i) {
+            QVERIFY2(owned[i].isNull(), qPrintable(QString::number(i)));
+        }
+        QCOMPARE(run->Frame()->CurrentMenuResource(), unsigned(IDR_MAINFRAME));
+
+        // Windows still open at the end go with the application.
+        ChooseNew(*run, QStringLiteral("Result"));
+        QPointer<QObject> lastDoc = run->Children().front()->GetActiveDocument();
+        run.reset();
+        FlushDeletes();
+        QVERIFY(owned.back().isNull());
+        QVERIFY(lastDoc.isNull());
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
     void exitAsksForChangedDocumentsAndCanBeCancelled() {

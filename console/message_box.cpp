@@ -1,20 +1,20 @@
-#include "framework/message_box.h"
+#include "message_box.h"
 
-#include "framework/win_app.h"
+#include "res/resource.h"
+#include "res/resources.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 namespace {
 MessageBoxHook g_hook;
 }
 
-QMessageBox::StandardButton AfxMessageBox(const QString& text, QMessageBox::StandardButtons buttons) {
+QMessageBox::StandardButton ShowMessageBox(const QString& text, QMessageBox::StandardButtons buttons) {
     if (g_hook) {
         return g_hook(text, buttons);
     }
     QMessageBox box(buttons & QMessageBox::Yes ? QMessageBox::Question : QMessageBox::Warning,
-                    CWinApp::AppTitle(), text, buttons, QApplication::activeWindow());
+                    res::loadString(AFX_IDS_APP_TITLE), text, buttons, QApplication::activeWindow());
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -1,0 +1,125 @@
+#include "document.h"
+
+#include "child_frame.h"
+#include "doc_template.h"
+#include "message_box.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+
+void CDocument::SetTitle(const QString& title) {
+    m_strTitle = title;
+    UpdateFrameTitles();
+    Q_EMIT titleChanged();
+}
+
+void CDocument::SetPathName(const QString& path) {
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    SetTitle(QFileInfo(path).fileName());
+}
+
+void CDocument::SetModifiedFlag(bool bModified) {
+    if (m_bModified != bModified) {
+        m_bModified = bModified;
+        Q_EMIT modifiedChanged();
+    }
+}
+
+CDocTemplate* CDocument::GetDocTemplate() const { return qobject_cast<CDocTemplate*>(parent()); }
+
+QList<CChildFrame*> CDocument::GetFrames() const {
+    QList<CChildFrame*> frames;
+    for (const QPointer<CChildFrame>& frame : m_frames) {
+        if (frame) {
+            frames.append(frame);
+        }
+    }
+    return frames;
+}
+
+QWidget* CDocument::GetFirstView() const {
+    const QList<CChildFrame*> frames = GetFrames();
+    return frames.isEmpty() ? nullptr : frames.front()->GetActiveView();
+}
+
+void CDocument::AddFrame(CChildFrame* frame) {
+    m_frames.append(frame);
+    UpdateFrameTitles();
+}
+
+void CDocument::RemoveFrame(CChildFrame* frame) {
+    m_frames.removeIf([frame](const QPointer<CChildFrame>& f) { return f.isNull() || f == frame; });
+    UpdateFrameTitles();
+    if (m_frames.isEmpty()) {
+        Q_EMIT lastFrameClosed();
+    }
+}
+
+void CDocument::UpdateFrameTitles() {
+    const QList<CChildFrame*> frames = GetFrames();
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        frames[i]->SetTitle(frames.size() > 1 ? m_strTitle + u':' + QString::number(i + 1) : m_strTitle);
+    }
+}
+
+bool CDocument::OnSaveDocument(const QString& path) {
+    const QByteArray bytes = Serialize();
+    // Written beside the target and renamed over it, so a failed save keeps the old file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        ShowMessageBox(tr("Failed to save the file %1: %2.").arg(QFileInfo(path).fileName(), file.errorString()));
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::SaveModified() {
+    if (!IsModified()) {
+        return true;
+    }
+    const QString name = m_strPathName.isEmpty() ? m_strTitle : QFileInfo(m_strPathName).fileName();
+    switch (ShowMessageBox(tr("Save changes to %1?").arg(name),
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return DoFileSave();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CDocument::DoSave(const QString& path) {
+    QString name = path;
+    if (name.isEmpty()) {
+        const QString suggestion = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
+        name = QFileDialog::getSaveFileName(QApplication::activeWindow(), tr("Save As"), suggestion,
+                                            tr("All Files (*)"));
+        if (name.isEmpty()) {
+            return false;
+        }
+    }
+    if (!OnSaveDocument(name)) {
+        return false;
+    }
+    // Saving again to the same file keeps the title, which may be a listing's first line.
+    if (QFileInfo(name).absoluteFilePath() != m_strPathName) {
+        SetPathName(name);
+    }
+    return true;
+}
+
+bool CDocument::DoFileSave() {
+    const bool writable = !m_strPathName.isEmpty() &&
+                          (!QFileInfo::exists(m_strPathName) || QFileInfo(m_strPathName).isWritable());
+    return DoSave(writable ? m_strPathName : QString());
+}
+
+void CDocument::OnCloseDocument() {
+    for (CChildFrame* frame : GetFrames()) {
+        frame->CloseWithoutAsking();
+    }
+}

@@ -1,0 +1,279 @@
+// Writes zds4/_api.py, the Python package's picture of the library: every
+// exported function's argument and result types as the header declares them,
+// the records' layouts, the setting rows behind the 110 setting functions and
+// the texts of the codes. The types come from the declarations themselves
+// (decltype), the rows from the library's own tables, so nothing here can
+// drift from the library.
+//
+//   generate_api HEADER OUTPUT
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "ZDS4_DLL.h"
+#include "protocol/buffer_tables.h"
+#include "protocol/setting_tables.h"
+#include "protocol/status_texts.h"
+
+namespace {
+
+// The name of each C type in the generated module; a type the header starts
+// using without a name here stops the build, so no argument goes undeclared.
+template <class T> struct TypeName;
+#define ZDS4_TYPE_NAME(type, name)                                                                                     \
+    template <> struct TypeName<type> {                                                                                \
+        static constexpr const char *value = name;                                                                     \
+    };
+ZDS4_TYPE_NAME(uint32_t, "uint32")
+ZDS4_TYPE_NAME(int32_t, "int32")
+ZDS4_TYPE_NAME(bool, "bool")
+ZDS4_TYPE_NAME(ZDS4_HANDLE, "handle")
+ZDS4_TYPE_NAME(ZDS4_HANDLE *, "handle_p")
+ZDS4_TYPE_NAME(uint32_t *, "uint32_p")
+ZDS4_TYPE_NAME(int32_t *, "int32_p")
+ZDS4_TYPE_NAME(const int32_t *, "const_int32_p")
+ZDS4_TYPE_NAME(double *, "double_p")
+ZDS4_TYPE_NAME(char *, "char_p")
+ZDS4_TYPE_NAME(const char *, "const_char_p")
+ZDS4_TYPE_NAME(const uint8_t *, "const_uint8_p")
+ZDS4_TYPE_NAME(BufferDataRequest *, "BufferDataRequest_p")
+ZDS4_TYPE_NAME(LimitDataRequest *, "LimitDataRequest_p")
+ZDS4_TYPE_NAME(ZDS4_MaintenanceLink *, "ZDS4_MaintenanceLink_p")
+ZDS4_TYPE_NAME(ZDS4_MaintenanceRequest *, "ZDS4_MaintenanceRequest_p")
+#undef ZDS4_TYPE_NAME
+
+// Works on the declared type alone: nothing is called or linked.
+template <class F> struct Prototype;
+template <class R, class... A> struct Prototype<R(A...)> {
+    static std::string text(int ordinal) {
+        std::string s = std::to_string(ordinal) + ", \"" + TypeName<R>::value + "\", (";
+        ((s += std::string("\"") + TypeName<A>::value + "\", "), ...);
+        return s + ")";
+    }
+};
+
+std::string quoted(std::string_view text) {
+    std::string s = "\"";
+    for (const char c : text) {
+        if (c == '\\' || c == '"')
+            s += '\\';
+        if (c == '\n') {
+            s += "\\n";
+            continue;
+        }
+        s += c;
+    }
+    return s + "\"";
+}
+
+std::string mnemonic(const char *m) { return m ? quoted(m) : "None"; }
+
+std::string number(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+template <class Row> std::string settingRow(const Row &row) {
+    if constexpr (std::is_same_v<Row, zds4::exchange::RealSetting>)
+        return mnemonic(row.read) + ", " + mnemonic(row.write) + ", " + number(row.minimum) + ", " +
+               number(row.maximum) + ", " + (row.threeDecimals ? "True" : "False");
+    else if constexpr (std::is_same_v<Row, zds4::exchange::DualOutputSetting>)
+        return mnemonic(row.read) + ", None, " + number(row.minimum) + ", " + number(row.maximum) + ", False";
+    else
+        return mnemonic(row.read) + ", " + mnemonic(row.write) + ", " + std::to_string(row.minimum) + ", " +
+               std::to_string(row.maximum) + ", False";
+}
+
+std::string engineRow(std::string_view engine, std::size_t row) {
+    if (engine == "Integer")
+        return settingRow(zds4::exchange::kIntegerSettings.at(row));
+    if (engine == "Real")
+        return settingRow(zds4::exchange::kRealSettings.at(row));
+    if (engine == "Long")
+        return settingRow(zds4::exchange::kLongSettings.at(row));
+    return settingRow(zds4::exchange::kDualOutputSettings.at(row));
+}
+
+template <std::size_t N> std::string texts(const zds4::protocol::CodeText (&rows)[N]) {
+    std::string s = "{\n";
+    for (const auto &row : rows)
+        s += "    " + std::to_string(row.code) + ": " + quoted(row.text) + ",\n";
+    return s + "}\n";
+}
+
+// The comment that stands right before a declaration, markers removed.
+std::map<std::string, std::string> declarationComments(const std::string &header) {
+    std::map<std::string, std::string> docs;
+    const std::string marker = "ZDS4_CALL ";
+    for (std::size_t at = header.find(marker); at != std::string::npos; at = header.find(marker, at + 1)) {
+        const std::size_t nameStart = at + marker.size();
+        const std::size_t nameEnd = header.find('(', nameStart);
+        if (nameEnd == std::string::npos)
+            break;
+        const std::string name = header.substr(nameStart, nameEnd - nameStart);
+        std::size_t line = header.rfind('\n', at);
+        if (line == std::string::npos)
+            continue;
+        std::size_t end = line;
+        while (end > 0 && (header[end - 1] == ' ' || header[end - 1] == '\n'))
+            --end;
+        if (end < 2 || header.compare(end - 2, 2, "*/") != 0)
+            continue;
+        const std::size_t begin = header.rfind("/*", end - 2);
+        if (begin == std::string::npos)
+            continue;
+        std::istringstream block(header.substr(begin + 2, end - 2 - begin - 2));
+        std::string text, l;
+        while (std::getline(block, l)) {
+            std::size_t i = l.find_first_not_of(" \t");
+            if (i == std::string::npos)
+                i = l.size();
+            if (i < l.size() && l[i] == '*' && !(i + 1 < l.size() && l[i + 1] == '/'))
+                ++i;
+            if (i < l.size() && l[i] == '*')
+                ++i;
+            if (i < l.size() && l[i] == '<')
+                ++i;
+            if (i < l.size() && l[i] == ' ')
+                ++i;
+            std::string content = l.substr(i);
+            while (!content.empty() && content.back() == ' ')
+                content.pop_back();
+            for (const std::string_view command : {"@brief ", "\\brief "})
+                if (content.rfind(command, 0) == 0)
+                    content.erase(0, command.size());
+            if (text.empty() && content.empty())
+                continue;
+            text += content + "\n";
+        }
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        docs[name] = text;
+    }
+    return docs;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 3) {
+        std::cerr << "usage: generate_api HEADER OUTPUT\n";
+        return 2;
+    }
+    std::ifstream headerFile(argv[1], std::ios::binary);
+    if (!headerFile) {
+        std::cerr << "generate_api: cannot read " << argv[1] << "\n";
+        return 1;
+    }
+    std::ostringstream headerText;
+    headerText << headerFile.rdbuf();
+    const auto docs = declarationComments(headerText.str());
+
+    std::ostringstream py;
+    py << "# Generated by the build from ZDS4_DLL.h and the library's function list; do not edit.\n"
+          "# name: (ordinal, result type, argument types)\n"
+          "PROTOTYPES = {\n";
+#define ZDS4_EXPORT(ordinal, name) py << "    \"" #name "\": (" << Prototype<decltype(name)>::text(ordinal) << "),\n";
+#include "exports.inc"
+#undef ZDS4_EXPORT
+    py << "}\n\n";
+
+    // Records: size, alignment and (field, type, offset) in order.
+    py << "# name: (size, alignment, ((field, type, offset), ...)) as this platform lays them out\n"
+          "STRUCTS = {\n";
+#define ZDS4_STRUCT(type, ...)                                                                                         \
+    py << "    \"" #type "\": (" << sizeof(type) << ", " << alignof(type) << ", (";                                      \
+    __VA_ARGS__ py << ")),\n";
+#define ZDS4_FIELD(type, field)                                                                                        \
+    py << "(\"" #field "\", \"" << TypeName<decltype(type::field)>::value << "\", " << offsetof(type, field)         \
+       << "), ";
+    ZDS4_STRUCT(BufferDataRequest, ZDS4_FIELD(BufferDataRequest, TopPoint) ZDS4_FIELD(BufferDataRequest, EndPoint)
+                                       ZDS4_FIELD(BufferDataRequest, DataSize) ZDS4_FIELD(BufferDataRequest, Data))
+    ZDS4_STRUCT(LimitDataRequest, ZDS4_FIELD(LimitDataRequest, TopPoint) ZDS4_FIELD(LimitDataRequest, EndPoint)
+                                      ZDS4_FIELD(LimitDataRequest, Data))
+    ZDS4_STRUCT(ZDS4_MaintenanceLink, ZDS4_FIELD(ZDS4_MaintenanceLink, Handle)
+                                          ZDS4_FIELD(ZDS4_MaintenanceLink, Buffer))
+    ZDS4_STRUCT(ZDS4_MaintenanceRequest, ZDS4_FIELD(ZDS4_MaintenanceRequest, Operation)
+                                             ZDS4_FIELD(ZDS4_MaintenanceRequest, Value1)
+                                                 ZDS4_FIELD(ZDS4_MaintenanceRequest, Value2))
+#undef ZDS4_FIELD
+#undef ZDS4_STRUCT
+    py << "}\n\n";
+
+    py << "# name: (ordinal, engine, kind, target, read mnemonic, write mnemonic, minimum, maximum, three decimals)\n"
+          "SETTINGS = {\n";
+#define ZDS4_FUNCTION(ordinal, name, engine, row, target, kind)                                                        \
+    py << "    \"" #name "\": (" #ordinal ", \"" #engine "\", \"" #kind "\", \"" << (target) << "\", "                   \
+       << engineRow(#engine, row) << "),\n";
+#include "protocol/functions.inc"
+    py << "}\n\n";
+
+    py << "# dual-output reads: characters of the caller's record\nRECORD_LENGTHS = {\n";
+#define ZDS4_FUNCTION(ordinal, name, engine, row, target, kind)                                                        \
+    if (std::string_view(#engine) == "Dual")                                                                           \
+        py << "    \"" #name "\": " << zds4::exchange::kDualOutputSettings.at(row).dataLength << ",\n";
+#include "protocol/functions.inc"
+    py << "}\n\n";
+
+    py << "# the library's maintenance access code, a setting of its build\nMAINTENANCE_CODE = "
+       << quoted(ZDS4_MAINTENANCE_CODE) << "\n\n";
+
+    py << "# buffered-data reads: form: (mnemonic, lowest point, highest point, bytes per point)\n"
+          "BUFFER_ROWS = {\n";
+    const std::pair<const char *, std::size_t> forms[] = {{"normal", zds4::buffer::kNormalRow},
+                                                          {"rapid", zds4::buffer::kRapidRow},
+                                                          {"binary", zds4::buffer::kBinaryRow}};
+    const std::size_t widths[] = {zds4::buffer::kMeasurementTextLength, zds4::buffer::kRapidTextLength,
+                                  zds4::buffer::kBinaryValueLength};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto &row = zds4::buffer::kBufferDataTable[forms[i].second];
+        py << "    \"" << forms[i].first << "\": (" << quoted(row.mnemonic) << ", " << row.lowestPoint << ", "
+           << row.highestPoint << ", " << widths[i] << "),\n";
+    }
+    py << "}\n\n# limit-data sets 0 to 3: (read mnemonic, write mnemonic, lowest point, highest point)\nLIMIT_ROWS = (\n";
+    for (const auto &row : zds4::buffer::kLimitDataTable)
+        py << "    (" << quoted(row.readMnemonic) << ", " << quoted(row.writeMnemonic) << ", " << row.lowestPoint << ", "
+           << row.highestPoint << "),\n";
+    py << ")\n\n";
+
+    py << "RESULT_TEXTS = " << texts(zds4::protocol::kResultTexts) << "\n";
+    py << "DRIVER_STATUS_TEXTS = " << texts(zds4::protocol::kDriverStatusTexts) << "\n";
+    py << "CONTROLLER_ERROR_TEXTS = " << texts(zds4::protocol::kControllerErrorTexts) << "\n";
+
+    py << "# name: the header's comment on it\nDOCS = {\n";
+    for (const auto &[name, text] : docs)
+        py << "    " << quoted(name) << ": " << quoted(text) << ",\n";
+    py << "}\n";
+
+    const std::string output = argv[2];
+    // Left alone when nothing changed, so that nothing downstream rebuilds.
+    if (std::ifstream existing(output, std::ios::binary); existing) {
+        std::ostringstream old;
+        old << existing.rdbuf();
+        if (old.str() == py.str())
+            return 0;
+    }
+    const std::string temporary = output + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << py.str();
+        if (!out.flush()) {
+            std::cerr << "generate_api: cannot write " << temporary << "\n";
+            return 1;
+        }
+    }
+    if (std::rename(temporary.c_str(), output.c_str()) != 0) {
+        std::cerr << "generate_api: cannot replace " << output << "\n";
+        return 1;
+    }
+    return 0;
+}
