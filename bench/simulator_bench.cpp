@@ -1,10 +1,13 @@
 // Exchanges per second for one integer read (ZDS4_CmnSamplingCycle):
 //  - through the in-process simulator;
 //  - through zds4-sim on a pseudo-terminal and the library's serial transport;
-//  - the baseline: the same request written and its reply read up to CR over
-//    the same pseudo-terminal with plain write() and read() calls, taking as
-//    many bytes per read() as are there.
-// Prints the ratio of the library's time per exchange to the baseline's.
+//  - the baseline: the same request, composed by the same codec, written and
+//    its reply read up to CR over the same pseudo-terminal with plain write()
+//    and read() calls, taking as many bytes per read() as are there. Before it
+//    is timed, the baseline must send the library's bytes and get the
+//    library's reply; otherwise it is skipped with an error.
+// Prints the ratio of the library's time per exchange to the baseline's, and
+// exits 1 when a benchmark ended with an error (so a test can run the check).
 //
 // zds4-sim is found through ZDS4_SIM_PROGRAM or next to this program's build
 // folder (../simulator/zds4-sim).
@@ -24,13 +27,36 @@
 #include <vector>
 
 #include "ZDS4_DLL.h"
+#include "protocol/frame_codec.h"
 #include "sim_process.h"
+#include "trace_capture.h"
 
 namespace {
 
 using namespace zds4;
 
-const char kRequest[] = "%EE#RSP55D\r"; // read of the sampling cycle with BCC
+// The read of the sampling cycle with BCC, as ZDS4_CmnSamplingCycle sends it.
+std::string samplingCycleRequest() {
+    frame::Request request;
+    frame::compose(request, "RSP", '5', {}, true);
+    return std::string(request.bytes, request.size);
+}
+
+// The text between prefix and ">\n" of the first trace line that holds prefix.
+std::string traced(const std::vector<std::string> &lines, const std::string &prefix) {
+    for (const std::string &line : lines)
+        if (const size_t at = line.find(prefix); at != std::string::npos) {
+            const size_t from = at + prefix.size();
+            const size_t to = line.rfind(">\n");
+            return to == std::string::npos || to < from ? std::string() : line.substr(from, to - from);
+        }
+    return {};
+}
+
+// The bytes one library exchange sent and received, as its trace shows them.
+struct LibraryExchange {
+    std::string sent, received;
+};
 
 std::string simProgram() {
     if (const char *p = std::getenv("ZDS4_SIM_PROGRAM"))
@@ -87,29 +113,67 @@ void BM_LibraryOverPty(benchmark::State &state) {
 }
 BENCHMARK(BM_LibraryOverPty)->UseRealTime()->MinTime(0.5);
 
+LibraryExchange libraryExchangeOverPty() {
+    setenv("ZDS4_PORTS", ("BENCH=" + sim().path()).c_str(), 1);
+    unsetenv("ZDS4_SIMULATOR");
+    LibraryExchange seen;
+    ZDS4_HANDLE h = nullptr;
+    if (ZDS4_Open(&h, "BENCH") != 0)
+        return seen;
+    {
+        test::TraceCapture trace;
+        uint32_t value = 0;
+        if (ZDS4_CmnSamplingCycle(h, ZDS4_READ, &value, true) == 0) {
+            seen.sent = traced(trace.lines(), "<Send Command : ");
+            seen.received = traced(trace.lines(), "<Receive Command : ");
+        }
+    }
+    ZDS4_Close(h);
+    return seen;
+}
+
+// One request written and its reply read up to CR; false on a failed call.
+bool baselineExchange(int fd, const std::string &request, char (&reply)[256], size_t &got) {
+    if (write(fd, request.data(), request.size()) != static_cast<ssize_t>(request.size()))
+        return false;
+    got = 0;
+    while (got == 0 || reply[got - 1] != '\r') {
+        const ssize_t n = read(fd, reply + got, sizeof reply - got);
+        if (n <= 0 || got + static_cast<size_t>(n) >= sizeof reply)
+            return false;
+        got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 void BM_BaselineOverPty(benchmark::State &state) {
-    const int fd = !sim().running() ? -1 : open(sim().path().c_str(), O_RDWR | O_NOCTTY);
+    const LibraryExchange library = sim().running() ? libraryExchangeOverPty() : LibraryExchange{};
+    const std::string request = samplingCycleRequest();
+    if (library.received.empty() || library.sent != request) {
+        state.SkipWithError("the baseline's request is not the library's");
+        return;
+    }
+    const int fd = open(sim().path().c_str(), O_RDWR | O_NOCTTY);
     termios tio{};
     if (fd < 0 || tcgetattr(fd, &tio) != 0) {
         state.SkipWithError("cannot open the pseudo-terminal");
+        if (fd >= 0)
+            close(fd);
         return;
     }
     cfmakeraw(&tio);
     tcsetattr(fd, TCSANOW, &tio);
     char reply[256];
+    size_t got = 0;
+    if (!baselineExchange(fd, request, reply, got) || std::string(reply, got) != library.received) {
+        state.SkipWithError("the baseline does not get the library's reply");
+        close(fd);
+        return;
+    }
     for (auto _ : state) {
-        if (write(fd, kRequest, sizeof kRequest - 1) != static_cast<ssize_t>(sizeof kRequest - 1)) {
-            state.SkipWithError("write failed");
+        if (!baselineExchange(fd, request, reply, got)) {
+            state.SkipWithError("exchange failed");
             break;
-        }
-        size_t got = 0;
-        while (got == 0 || reply[got - 1] != '\r') {
-            const ssize_t n = read(fd, reply + got, sizeof reply - got);
-            if (n <= 0 || got + static_cast<size_t>(n) >= sizeof reply) {
-                state.SkipWithError("read failed");
-                break;
-            }
-            got += static_cast<size_t>(n);
         }
         benchmark::DoNotOptimize(reply);
     }
@@ -124,9 +188,11 @@ BENCHMARK(BM_BaselineOverPty)->UseRealTime()->MinTime(0.5);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
+        for (const Run &run : runs) {
+            failed |= run.error_occurred;
             if (!run.error_occurred && run.iterations > 0 && run.run_type == Run::RT_Iteration)
                 perExchange[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     double median(const std::string &name) {
@@ -137,6 +203,7 @@ public:
         return v[v.size() / 2];
     }
     std::map<std::string, std::vector<double>> perExchange;
+    bool failed = false;
 };
 
 } // namespace
@@ -163,5 +230,5 @@ int main(int argc, char **argv) {
                     "library/baseline %.3f\n",
                     lib, base, lib / base);
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed ? 1 : 0;
 }

@@ -5,6 +5,9 @@
  * Try it without hardware on a simulated controller:
  *     ZDS4_SIMULATOR=1 ./quickstart
  */
+#ifndef _WIN32
+#define _POSIX_C_SOURCE 200809L /* nanosleep under -std=c11 */
+#endif
 #include <stdbool.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -35,8 +38,11 @@ static bool ok(uint32_t result, const char *what) {
     return false;
 }
 
-static bool writeValue(uint32_t (*fn)(ZDS4_HANDLE, uint32_t, uint32_t *, bool), ZDS4_HANDLE h, uint32_t value,
-                       const char *what) {
+/* The library's functions use its calling convention (stdcall on 32-bit
+ * Windows): a pointer to one must say so, or the call breaks the stack. */
+typedef uint32_t(ZDS4_CALL *WriteFunction)(ZDS4_HANDLE, uint32_t, uint32_t *, bool);
+
+static bool writeValue(WriteFunction fn, ZDS4_HANDLE h, uint32_t value, const char *what) {
     return ok(fn(h, ZDS4_WRITE, &value, false), what);
 }
 

@@ -1,27 +1,56 @@
 #!/usr/bin/env bash
-# Cross-builds ZDS4_DLL.dll for 32-bit and 64-bit Windows into the folder given
-# and checks that it exports every function of library/exports.inc at its
-# ordinal. Exits 77 (skipped) when MinGW-w64 is not installed.
+# Checks a cross-built ZDS4_DLL.dll from its PE tables, without running it:
+#   check-windows-build.sh OBJDUMP NM DLL IMPORT_LIBRARY [PROGRAM...]
+# - the DLL exports every function of library/exports.inc at its ordinal, and nothing else;
+# - the DLL imports system DLLs only, the programs those and ZDS4_DLL.dll (a PC
+#   without MinGW has nothing else);
+# - a 32-bit import library carries the decorated names (_imp__Name@bytes) that
+#   callers compiled against ZDS4_DLL.h ask for, one for every exported function.
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
-out="$1"
-for arch in i686 x86_64; do
-  command -v "$arch-w64-mingw32-g++-posix" >/dev/null || { echo "MinGW-w64 ($arch) not installed"; exit 77; }
-done
+objdump=$1 nm=$2 dll=$3 implib=$4
+shift 4
+
+# The DLLs every Windows PC has; nothing else may be imported.
+system_dlls='^(kernel32|version|msvcrt|ucrtbase|api-ms-win-crt-[a-z0-9-]+)\.dll$'
+
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
 expected=$(sed -n 's/^ZDS4_EXPORT(\([0-9]*\), *\([A-Za-z0-9_]*\)).*/\1 \2/p' "$src/library/exports.inc" | sort)
-for arch in i686 x86_64; do
-  build="$out/win-$arch"
-  cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-$arch.cmake" \
-    -DZDS4_BUILD_TESTS=OFF -DZDS4_BUILD_CONSOLE=OFF -DZDS4_BUILD_BENCHMARKS=OFF >/dev/null
-  cmake --build "$build" --target ZDS4_DLL >/dev/null
-  # objdump lists "[ordinal - base] name"; the base is 1.
-  exported=$("$arch-w64-mingw32-objdump" -p "$build/library/ZDS4_DLL.dll" |
-    sed -n 's/^\t\[ *\([0-9]*\)\] \(ZDS4_[A-Za-z0-9_]*\)$/\1 \2/p' | awk '{print $1 + 1, $2}' | sort)
-  if [ "$exported" != "$expected" ]; then
-    echo "ZDS4_DLL.dll ($arch) does not export the listed functions at their ordinals:"
-    diff <(echo "$expected") <(echo "$exported") | head -20
-    exit 1
+[ "$(echo "$expected" | wc -l)" -eq 126 ] || fail "exports.inc does not list 126 functions"
+
+# objdump lists "[ordinal - base] name"; the base is 1.
+exported=$("$objdump" -p "$dll" |
+  sed -n 's/^\t\[ *\([0-9]*\)\] \([A-Za-z0-9_@]*\)$/\1 \2/p' | awk '{print $1 + 1, $2}' | sort)
+if [ "$exported" != "$expected" ]; then
+  fail "$(basename "$dll") does not export exactly the listed functions at their ordinals:"
+  diff <(echo "$expected") <(echo "$exported") | head -20
+else
+  echo "$(basename "$dll"): $(echo "$exported" | wc -l) functions at their ordinals"
+fi
+
+for file in "$dll" "$@"; do
+  imports=$("$objdump" -p "$file" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+  [ -n "$imports" ] || fail "$(basename "$file") has no import table"
+  allowed=$system_dlls
+  [ "$file" = "$dll" ] || allowed="$system_dlls|^zds4_dll\.dll\$"
+  foreign=$(echo "$imports" | grep -Ev "$allowed" || true)
+  if [ -n "$foreign" ]; then
+    fail "$(basename "$file") imports DLLs a plain Windows PC does not have:" $foreign
+  else
+    echo "$(basename "$file") imports only:" $imports
   fi
-  echo "ZDS4_DLL.dll ($arch): $(echo "$exported" | wc -l) functions at their ordinals"
 done
+
+if "$objdump" -f "$dll" | grep -q 'pei-i386'; then
+  names=$(sed -n 's/^ZDS4_EXPORT([0-9]*, *\([A-Za-z0-9_]*\)).*/\1/p' "$src/library/exports.inc" | sort)
+  decorated=$("$nm" "$implib" | sed -n 's/^[0-9a-f]* I __imp__\(ZDS4_[A-Za-z0-9_]*\)@[0-9]*$/\1/p' | sort -u)
+  if [ "$decorated" != "$names" ]; then
+    fail "$(basename "$implib") lacks decorated names (Name@bytes) of:"
+    comm -23 <(echo "$names") <(echo "$decorated") | head -20
+  else
+    echo "$(basename "$implib"): $(echo "$decorated" | wc -l) decorated stdcall names"
+  fi
+fi
+exit $status

@@ -1,7 +1,7 @@
 // zds4-sim: serves one simulated controller on a pseudo-terminal so that the
 // library's serial transport can be tried end to end:
 //
-//   zds4-sim [--link PATH] [--pace] [--seed N]
+//   zds4-sim [--link PATH] [--pace] [--seed N] [--help]
 //
 // prints the slave path on its first line of output, and runs until SIGINT,
 // SIGTERM or SIGHUP. Point the library at it with ZDS4_PORTS=<printed path>
@@ -34,18 +34,38 @@ constexpr double kWireMicrosPerByte = 10.0 * 1e6 / 921600.0;
 struct Options {
     std::string link;
     bool pace = false;
+    bool help = false;
     uint32_t seed = 1;
 };
 
+void printUsage(std::FILE *to, const char *program) {
+    std::fprintf(to, "usage: %s [--link PATH] [--pace] [--seed N]\n", program);
+}
+
 int usage(const char *program) {
-    std::fprintf(stderr, "usage: %s [--link PATH] [--pace] [--seed N]\n", program);
+    printUsage(stderr, program);
     return 2;
+}
+
+void printHelp(const char *program) {
+    printUsage(stdout, program);
+    std::printf("\n"
+                "Serves one simulated controller on a pseudo-terminal and prints its path on the\n"
+                "first line; point the library at it with ZDS4_PORTS=<path>. Runs until SIGINT,\n"
+                "SIGTERM or SIGHUP.\n"
+                "\n"
+                "  --link PATH  also make PATH a symbolic link to the pseudo-terminal\n"
+                "  --pace       send replies no faster than 921600 baud, 8N1\n"
+                "  --seed N     seed of the simulated measurement noise (default 1)\n"
+                "  --help       show this text\n");
 }
 
 bool parse(int argc, char **argv, Options &o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--link" && i + 1 < argc) {
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--link" && i + 1 < argc) {
             o.link = argv[++i];
         } else if (arg == "--pace") {
             o.pace = true;
@@ -157,6 +177,10 @@ int main(int argc, char **argv) {
     Options options;
     if (!parse(argc, argv, options))
         return usage(argv[0]);
+    if (options.help) {
+        printHelp(argv[0]);
+        return 0;
+    }
 
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {

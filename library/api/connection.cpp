@@ -4,6 +4,7 @@
 #include "ZDS4_DLL.h"
 #include "link/driver.h"
 #include "link/error_state.h"
+#include "link/results.h"
 #include "link/trace.h"
 
 using namespace zds4;
@@ -29,7 +30,7 @@ uint32_t ZDS4_OpenXXX(FT_HANDLE handle) {
         return status;
     }
     FT_Purge(handle, FT_PURGE_RX | FT_PURGE_TX);
-    return 0;
+    return result::kOk;
 }
 
 } // namespace
@@ -46,7 +47,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetCount(uint32_t *lpCount) {
         return finish(status);
     }
     trace("ZDS4_GetCount(), <Normal Complete> Connect Count(*lpCount)=%d\n", static_cast<int>(*lpCount));
-    return finish(0);
+    return finish(result::kOk);
 }
 
 ZDS4_API uint32_t ZDS4_CALL ZDS4_GetSerialNumber(uint32_t dwIndex, char *szSerialNumberBuffer) {
@@ -72,7 +73,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_Open(ZDS4_HANDLE *phHandle, const char *szSeria
     if (setup != 0)
         return finish(setup);
     trace("ZDS4_Open(), <Normal Complete> Serial Number(szSerialNumber)=%s\n", szSerialNumber);
-    return finish(0);
+    return finish(result::kOk);
 }
 
 ZDS4_API uint32_t ZDS4_CALL ZDS4_OpenByIndex(uint32_t dwIndex, ZDS4_HANDLE *phHandle) {
@@ -88,13 +89,13 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_OpenByIndex(uint32_t dwIndex, ZDS4_HANDLE *phHa
     if (setup != 0)
         return finish(setup);
     trace("ZDS4_OpenByIndex(), <Normal Complete> Device Number(dwIndex)=%d\n", static_cast<int>(dwIndex));
-    return finish(0);
+    return finish(result::kOk);
 }
 
 ZDS4_API uint32_t ZDS4_CALL ZDS4_Init(ZDS4_HANDLE hHandle) {
     clearLastError();
     FT_Purge(hHandle, FT_PURGE_RX | FT_PURGE_TX);
-    return finish(0);
+    return finish(result::kOk);
 }
 
 ZDS4_API uint32_t ZDS4_CALL ZDS4_Close(ZDS4_HANDLE hHandle) {
@@ -118,7 +119,7 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetStatus(ZDS4_HANDLE hHandle, uint32_t *pdwSta
     }
     if (pdwStatus)
         *pdwStatus = eventStatus;
-    return finish(0);
+    return finish(result::kOk);
 }
 
 ZDS4_API uint32_t ZDS4_CALL ZDS4_GetLastError(int32_t *plControllerError) {

@@ -5,7 +5,9 @@
 
 #include "ZDS4_DLL.h"
 #include "exchange/engines.h"
+#include "protocol/setting_tables.h"
 #include "link/error_state.h"
+#include "link/results.h"
 #include "link/trace.h"
 
 namespace {
@@ -16,11 +18,15 @@ struct CopyStep {
     const char *failed;
 };
 
+using zds4::exchange::kIntegerSettings;
+using zds4::exchange::rowNamed;
+
 constexpr CopyStep kSteps[3] = {
-    {"SysMemCopyFrom", 44, "ZDS4_ExecMemCopy(), <ERROR : SysMemCopyFrom failed>\n"},
-    {"SysMemCopyTo", 45, "ZDS4_ExecMemCopy(), <ERROR : SysMemCopyTo failed>\n"},
-    {"SysMemCopy", 46, "ZDS4_ExecMemCopy(), <ERROR : SysMemCopy failed>\n"},
+    {"SysMemCopyFrom", rowNamed(kIntegerSettings, "WSF"), "ZDS4_ExecMemCopy(), <ERROR : SysMemCopyFrom failed>\n"},
+    {"SysMemCopyTo", rowNamed(kIntegerSettings, "WDF"), "ZDS4_ExecMemCopy(), <ERROR : SysMemCopyTo failed>\n"},
+    {"SysMemCopy", rowNamed(kIntegerSettings, "WCF"), "ZDS4_ExecMemCopy(), <ERROR : SysMemCopy failed>\n"},
 };
+static_assert(kSteps[0].row >= 0 && kSteps[1].row >= 0 && kSteps[2].row >= 0, "a copy step names no row");
 
 } // namespace
 
@@ -28,14 +34,14 @@ extern "C" ZDS4_API uint32_t ZDS4_CALL ZDS4_ExecMemCopy(ZDS4_HANDLE hHandle, con
     zds4::clearLastError();
     if (pRequest == nullptr) {
         zds4::trace("ZDS4_ExecMemCopy(), <ERROR : Invalid Parameter>\n");
-        return zds4::finish(5);
+        return zds4::finish(zds4::result::kInvalidParameter);
     }
-    uint32_t result = 0;
+    uint32_t result = zds4::result::kOk;
     for (size_t i = 0; i < 3; ++i) {
         zds4::setFunctionTag(kSteps[i].tag);
         uint32_t value = pRequest[i];
         result = zds4::exchange::integerExchange(kSteps[i].row, hHandle, '0', 1, &value, bBCC);
-        if (result != 0) {
+        if (result != zds4::result::kOk) {
             zds4::trace("%s", kSteps[i].failed);
             return zds4::finish(result);
         }

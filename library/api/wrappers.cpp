@@ -9,6 +9,7 @@
 #include "exchange/engines.h"
 #include "protocol/setting_tables.h"
 #include "link/error_state.h"
+#include "link/results.h"
 #include "link/trace.h"
 
 namespace {
@@ -40,7 +41,7 @@ uint32_t callIndexed(Engine<Value> engine, const Binding &b, FT_HANDLE handle, u
     zds4::clearLastError();
     if (index > 1) {
         zds4::trace("%s", b.indexError);
-        return zds4::finish(5);
+        return zds4::finish(zds4::result::kInvalidParameter);
     }
     zds4::setFunctionTag(b.tag);
     return zds4::finish(engine(b.row, handle, static_cast<char>(b.target + index), ioSelector, value, bcc));

@@ -8,8 +8,8 @@
 namespace zds4::buffer {
 namespace {
 
-void writeFiveDigits(char *out, uint32_t value) {
-    for (int i = 4; i >= 0; --i) {
+void writePointNumber(char *out, uint32_t value) {
+    for (std::size_t i = kPointDigits; i-- > 0;) {
         out[i] = static_cast<char>('0' + value % 10);
         value /= 10;
     }
@@ -22,44 +22,24 @@ bool rangeAllowed(uint32_t top, uint32_t end, uint32_t lowest, uint32_t highest,
 }
 
 void writeRangeHead(char *out, const char *mnemonic, char target, uint32_t top, uint32_t end) {
-    std::memcpy(out, "%EE#", 4);
-    std::memcpy(out + 4, mnemonic, 3);
-    out[7] = target;
-    writeFiveDigits(out + 8, top);
-    writeFiveDigits(out + 13, end);
+    std::memcpy(out, "%EE#", frame::kHeaderSize);
+    std::memcpy(out + frame::kMnemonicOffset, mnemonic, frame::kMnemonicLength);
+    out[frame::kTargetOffset] = target;
+    writePointNumber(out + frame::kRequestDataOffset, top);
+    writePointNumber(out + frame::kRequestDataOffset + kPointDigits, end);
 }
 
 uint32_t finishRequest(char *frame, std::size_t size, bool bcc) {
-    if (bcc) {
-        frame::bccOf(reinterpret_cast<const uint8_t *>(frame), size, frame + size);
-    } else {
-        frame[size] = '*';
-        frame[size + 1] = '*';
-    }
-    frame[size + 2] = frame::kCR;
-    frame[size + 3] = '\0';
-    return static_cast<uint32_t>(size + 3);
-}
-
-uint32_t sendRequest(driver::FT_HANDLE handle, const char *frame, uint32_t size, const char *failedText) {
-    uint32_t written = 0;
-    const driver::FT_STATUS status = driver::FT_Write(handle, frame, size, &written);
-    if (status != driver::FT_OK) {
-        ZDS4_TRACE_TAGGED(failedText);
-        return status;
-    }
-    if (written != size) {
-        ZDS4_TRACE_TAGGED("%s(), <ERROR : Send timeout>\n");
-        return 6;
-    }
-    return 0;
+    const std::size_t total = frame::writeTrailer(frame, size, bcc);
+    frame[total] = '\0';
+    return static_cast<uint32_t>(total);
 }
 
 namespace {
 
 // The 21-character request of the buffered-data reads.
 struct RangeRequest {
-    char bytes[kRangeHeadSize + 4];
+    char bytes[kRangeHeadSize + frame::kTrailerSize + 1];
     uint32_t size;
 };
 
@@ -72,22 +52,29 @@ RangeRequest composeRangeRequest(const char *mnemonic, char target, uint32_t top
 
 } // namespace
 
-uint32_t requestRange(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
+uint32_t requestRange(const BufferDataRow &row, const Session &session, char target, uint32_t top, uint32_t end,
                       const void *data, bool bcc, const char *failedText) {
-    driver::FT_Purge(handle, driver::FT_PURGE_RX | driver::FT_PURGE_TX);
     if (!rangeAllowed(top, end, row.lowestPoint, row.highestPoint, data))
         return invalidParameter();
     const RangeRequest request = composeRangeRequest(row.mnemonic, target, top, end, bcc);
-    return sendRequest(handle, request.bytes, request.size, failedText);
+    return session.send(request.bytes, request.size, failedText);
 }
 
 uint32_t refuseReply(const uint8_t *reply, std::size_t size) {
     if (frame::classify(reply, size) == frame::ReplyClass::Error) {
         setControllerError(frame::parseErrorCode(reply, size));
-        ZDS4_TRACE_TAGGED("%s(), <ERROR : Controler Error>\n");
-        return 4;
+        return traced(result::kControllerError, "%s(), <ERROR : Controler Error>\n");
     }
     return invalidOperation();
+}
+
+uint32_t rangeReadCall(const char *name, std::size_t row, RangeRead read, ZDS4_HANDLE handle, uint32_t outputIndex,
+                       const BufferDataRequest *request, bool bcc) {
+    if (!enterOutputCall(name, outputIndex))
+        return finish(result::kInvalidParameter);
+    const BufferDataRequest range = request ? *request : BufferDataRequest{};
+    return finish(read(kBufferDataTable[row], handle, outputTarget(outputIndex), range.TopPoint, range.EndPoint,
+                       range.Data, bcc));
 }
 
 bool enterOutputCall(const char *name, uint32_t outputIndex) {
@@ -98,21 +85,6 @@ bool enterOutputCall(const char *name, uint32_t outputIndex) {
     }
     setFunctionTag(name);
     return true;
-}
-
-uint32_t invalidParameter() {
-    ZDS4_TRACE_TAGGED("%s(), <ERROR : Invalid Parameter>\n");
-    return 5;
-}
-
-uint32_t invalidOperation() {
-    ZDS4_TRACE_TAGGED("%s(), <ERROR : Invalid Operation>\n");
-    return 6;
-}
-
-uint32_t shortageMemory() {
-    ZDS4_TRACE_TAGGED("%s(), <ERROR : Shortage Memory>\n");
-    return 9;
 }
 
 } // namespace zds4::buffer

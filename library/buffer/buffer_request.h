@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ZDS4_DLL.h"
+#include "exchange/session.h"
+#include "link/results.h"
 #include "protocol/buffer_tables.h"
-#include "link/driver.h"
 #include "protocol/frame_codec.h"
 
 namespace zds4::buffer {
@@ -21,25 +23,24 @@ inline uint32_t pointCount(uint32_t top, uint32_t end) { return end - top + 1; }
 
 // "%EE#" + mnemonic + target + TopPoint and EndPoint as five digits each: the
 // 18 characters every request of this family starts with.
-inline constexpr std::size_t kRangeHeadSize = 18;
+inline constexpr std::size_t kPointDigits = 5;
+inline constexpr std::size_t kRangeHeadSize = frame::kRequestDataOffset + 2 * kPointDigits;
 void writeRangeHead(char *out, const char *mnemonic, char target, uint32_t top, uint32_t end);
 
-// Appends the BCC field of the size bytes before it and CR, and a NUL that is
-// not sent. Returns the frame size, CR included.
+// Appends the trailer of the size bytes before it, and a NUL that is not sent.
+// Returns the frame size, CR included.
 uint32_t finishRequest(char *frame, std::size_t size, bool bcc);
 
 // Trace texts of a driver failure on the write; the reads do not all spell it alike.
 inline constexpr const char *kSendFailed = "%s(), <ERROR : Send failed>\n";
 inline constexpr const char *kSendFaiiled = "%s(), <ERROR : Send faiiled>\n";
 
-// One FT_Write of the whole frame. Result: 0, the driver status (traced with
-// failedText), or 6 when fewer bytes went out.
-uint32_t sendRequest(driver::FT_HANDLE handle, const char *frame, uint32_t size, const char *failedText);
+using exchange::Session;
 
-// The first steps of every buffered-data read: purge both queues, check the
-// range against the row (refused with 5, nothing sent) and send the
-// 21-character request. 0 once the request is out.
-uint32_t requestRange(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
+// The first steps of every buffered-data read once its session has purged the
+// queues: check the range against the row (refused with 5, nothing sent) and
+// send the 21-character request. 0 once the request is out.
+uint32_t requestRange(const BufferDataRow &row, const Session &session, char target, uint32_t top, uint32_t end,
                       const void *data, bool bcc, const char *failedText);
 
 // Result of a reply that is not a normal one: 4 with the controller error code
@@ -54,9 +55,14 @@ bool enterOutputCall(const char *name, uint32_t outputIndex);
 // Target character of an output: '3' OUT1, '4' OUT2.
 inline char outputTarget(uint32_t outputIndex) { return static_cast<char>('3' + outputIndex); }
 
-// Traces and returns 5; 6 and 9 likewise.
-uint32_t invalidParameter();
-uint32_t invalidOperation();
-uint32_t shortageMemory();
+// A buffered-data read of the points top to end of one output into data.
+using RangeRead = uint32_t (*)(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top,
+                               uint32_t end, char *data, bool bcc);
+
+// The whole course of an exported read that takes only a range: entered as
+// enterOutputCall says, a missing request taken as an empty range, the
+// result recorded as the last result code.
+uint32_t rangeReadCall(const char *name, std::size_t row, RangeRead read, ZDS4_HANDLE handle, uint32_t outputIndex,
+                       const BufferDataRequest *request, bool bcc);
 
 } // namespace zds4::buffer

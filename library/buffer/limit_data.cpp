@@ -21,9 +21,9 @@ struct FreeDeleter {
 };
 
 // Builds, traces and writes the request; its buffer is released right after the write.
-uint32_t sendLimitRequest(driver::FT_HANDLE handle, const char *mnemonic, char target, uint32_t top, uint32_t end,
+uint32_t sendLimitRequest(const Session &session, const char *mnemonic, char target, uint32_t top, uint32_t end,
                           const char *texts, uint32_t textLength, bool bcc) {
-    // 18 head characters, the texts, the BCC field, CR and a NUL fit in 11 x (n + 2).
+    // The head, the texts, the trailer and a NUL fit in 11 x (n + 2).
     const std::size_t room = (static_cast<std::size_t>(pointCount(top, end)) + 2) * kText;
     std::unique_ptr<char, FreeDeleter> frame(static_cast<char *>(std::malloc(room)));
     if (!frame)
@@ -33,45 +33,42 @@ uint32_t sendLimitRequest(driver::FT_HANDLE handle, const char *mnemonic, char t
         std::memcpy(frame.get() + kRangeHeadSize, texts, textLength);
     const uint32_t size = finishRequest(frame.get(), kRangeHeadSize + textLength, bcc);
     ZDS4_TRACE_TAGGED("%s(), <Send Command : %s>\n", frame.get());
-    return sendRequest(handle, frame.get(), size, kSendFailed);
+    return session.send(frame.get(), size, kSendFailed);
 }
 
 uint32_t transferLimitData(const LimitDataRow &row, driver::FT_HANDLE handle, char target, uint32_t io, uint32_t top,
                            uint32_t end, char *data, bool bcc) {
-    driver::FT_Purge(handle, driver::FT_PURGE_RX | driver::FT_PURGE_TX);
+    const Session session(handle);
     if (io > 1 || !rangeAllowed(top, end, row.lowestPoint, row.highestPoint, data))
         return invalidParameter();
     const bool write = io == 1;
     const uint32_t textLength = pointCount(top, end) * static_cast<uint32_t>(kText);
-    if (const uint32_t sent = sendLimitRequest(handle, write ? row.writeMnemonic : row.readMnemonic, target, top,
+    if (const uint32_t sent = sendLimitRequest(session, write ? row.writeMnemonic : row.readMnemonic, target, top,
                                                end, data, write ? textLength : 0, bcc))
         return sent;
 
     ReplyBuffer reply;
-    if (const uint32_t received = readUntilCR(handle, reply)) {
-        ZDS4_TRACE_TAGGED("%s(), <ERROR : Receive failed>\n");
-        return received;
-    }
+    if (const uint32_t received = readUntilCR(session.handle(), reply))
+        return traced(received, "%s(), <ERROR : Receive failed>\n");
     const uint32_t dataLength = write ? 0 : textLength;
-    if (!reply.reserve(std::max(reply.length + 1, dataLength + 11)))
+    if (!reply.reserve(std::max(reply.length + 1, frame::replySize(dataLength) + 1)))
         return shortageMemory();
     reply.data[reply.length] = '\0';
     ZDS4_TRACE_TAGGED("%s(), <Receive Command : %s>\n", reply.text());
 
     if (frame::classify(reply.data, reply.length) != frame::ReplyClass::Normal)
         return refuseReply(reply.data, reply.length);
-    if (reply.length != dataLength + 10 || !frame::verifyBcc(reply.data, dataLength, bcc))
+    if (reply.length != frame::replySize(dataLength) || !frame::verifyBcc(reply.data, dataLength, bcc))
         return invalidOperation();
 
     if (write) {
         ZDS4_TRACE_TAGGED("*** %s()*** <Normal Complete>\n");
     } else {
-        std::memcpy(data, reply.data + 7, dataLength);
-        reply.data[7 + dataLength] = '\0'; // the texts alone, for the trace
-        ZDS4_TRACE_TAGGED("*** %s() *** <Normal Complete> Get Data=%s\n", reply.text() + 7);
+        std::memcpy(data, reply.data + frame::kReplyDataOffset, dataLength);
+        reply.data[frame::kReplyDataOffset + dataLength] = '\0'; // the texts alone, for the trace
+        ZDS4_TRACE_TAGGED("*** %s() *** <Normal Complete> Get Data=%s\n", reply.text() + frame::kReplyDataOffset);
     }
-    ZDS4_TRACE_TAGGED("%s(), <Normal Complete>\n");
-    return 0;
+    return traced(result::kOk, "%s(), <Normal Complete>\n");
 }
 
 uint32_t limitDataCall(const char *name, std::size_t row, ZDS4_HANDLE handle, uint32_t io,

@@ -34,25 +34,24 @@ void traceValues(const char *values, uint32_t n) {
 
 uint32_t readNormal(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
                     char *data, bool bcc) {
-    if (const uint32_t sent = requestRange(row, handle, target, top, end, data, bcc, kSendFaiiled))
+    const Session session(handle);
+    if (const uint32_t sent = requestRange(row, session, target, top, end, data, bcc, kSendFaiiled))
         return sent;
     const uint32_t n = pointCount(top, end);
 
     ReplyBuffer reply;
     const uint32_t dataLength = n * kText;
-    if (const uint32_t received = readUntilCR(handle, reply)) {
-        ZDS4_TRACE_TAGGED("%s(), <ERROR : Receive failed>\n");
-        return received;
-    }
-    if (!reply.reserve(std::max(reply.length + 1, dataLength + 11)))
+    if (const uint32_t received = readUntilCR(session.handle(), reply))
+        return traced(received, "%s(), <ERROR : Receive failed>\n");
+    if (!reply.reserve(std::max(reply.length + 1, frame::replySize(dataLength) + 1)))
         return shortageMemory();
     reply.data[reply.length] = '\0';
 
     if (frame::classify(reply.data, reply.length) != frame::ReplyClass::Normal)
         return refuseReply(reply.data, reply.length);
-    if (reply.length != dataLength + 10 || !frame::verifyBcc(reply.data, dataLength, bcc))
+    if (reply.length != frame::replySize(dataLength) || !frame::verifyBcc(reply.data, dataLength, bcc))
         return invalidOperation();
-    const char *values = reply.text() + 7;
+    const char *values = reply.text() + frame::kReplyDataOffset;
     for (uint32_t i = 0; i < n; ++i)
         if (!frame::isFixedPoint(values + i * kText))
             return invalidOperation();
@@ -63,7 +62,7 @@ uint32_t readNormal(const BufferDataRow &row, driver::FT_HANDLE handle, char tar
         traceValues(values, n);
         ZDS4_TRACE_TAGGED("%s(), <Normal Complete>\n");
     }
-    return 0;
+    return result::kOk;
 }
 
 } // namespace
@@ -74,9 +73,5 @@ using namespace zds4::buffer;
 
 extern "C" ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferDataNormal(ZDS4_HANDLE hHandle, uint32_t dwOut,
                                                                 BufferDataRequest *pRequest, bool bBCC) {
-    if (!enterOutputCall("ZDS4_GetBufferDataNormal", dwOut))
-        return finish(5);
-    const BufferDataRequest request = pRequest ? *pRequest : BufferDataRequest{};
-    return finish(readNormal(kBufferDataTable[kNormalRow], hHandle, outputTarget(dwOut), request.TopPoint,
-                             request.EndPoint, request.Data, bBCC));
+    return rangeReadCall("ZDS4_GetBufferDataNormal", kNormalRow, readNormal, hHandle, dwOut, pRequest, bBCC);
 }

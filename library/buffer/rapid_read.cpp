@@ -20,52 +20,49 @@ uint32_t readRapidReply(driver::FT_HANDLE handle, ReplyBuffer &reply, uint32_t m
     while (reply.length < maximum) {
         uint32_t got = 0;
         const driver::FT_STATUS status = driver::FT_Read(handle, reply.data + reply.length, 1, &got);
-        if (status != driver::FT_OK) {
-            ZDS4_TRACE_TAGGED("%s(), <ERROR : Receive failed>\n");
-            return status;
-        }
-        if (got == 0) {
-            ZDS4_TRACE_TAGGED("%s(), <ERROR : Receive timeout>\n");
-            return 6;
-        }
+        if (status != driver::FT_OK)
+            return traced(status, "%s(), <ERROR : Receive failed>\n");
+        if (got == 0)
+            return traced(result::kInvalidTransfer, "%s(), <ERROR : Receive timeout>\n");
         if (reply.data[reply.length++] == static_cast<uint8_t>(frame::kCR))
             break;
     }
     reply.data[reply.length] = '\0';
-    return 0;
+    return result::kOk;
 }
 
 uint32_t readRapid(const BufferDataRow &row, driver::FT_HANDLE handle, char target, uint32_t top, uint32_t end,
                    uint32_t *dataSize, char *data, int32_t diffSel, bool bcc) {
-    if (const uint32_t sent = requestRange(row, handle, target, top, end, data, bcc, kSendFailed))
+    const Session session(handle);
+    if (const uint32_t sent = requestRange(row, session, target, top, end, data, bcc, kSendFailed))
         return sent;
     const uint32_t n = pointCount(top, end);
 
     // Every difference at its widest is as long as a measurement text.
-    const uint32_t maximum = n * kMeasurementTextLength + 10;
+    const uint32_t maximum = frame::replySize(n * kMeasurementTextLength);
     // The texts are built in storage of our own and reach the caller only once
     // the whole reply has passed, so that a failed read leaves the caller's
     // buffer as it was.
     ReplyBuffer reply, texts;
     if (!reply.reserve(maximum + 1) || !texts.reserve(n * kRapidTextLength))
         return shortageMemory();
-    if (const uint32_t received = readRapidReply(handle, reply, maximum))
+    if (const uint32_t received = readRapidReply(session.handle(), reply, maximum))
         return received;
 
     if (frame::classify(reply.data, reply.length) != frame::ReplyClass::Normal)
         return refuseReply(reply.data, reply.length);
     char *const values = reinterpret_cast<char *>(texts.data);
-    constexpr uint32_t kShortest = 7 + kMeasurementTextLength + 3;
-    if (reply.length < kShortest || !parseRapidData(reply.text() + 7, reply.length - 7, n, values) ||
-        !frame::verifyBcc(reply.data, reply.length - 10, bcc))
+    constexpr uint32_t kShortest = frame::replySize(kMeasurementTextLength);
+    if (reply.length < kShortest || !parseRapidData(reply.text() + frame::kReplyDataOffset, reply.length - frame::kReplyDataOffset, n, values) ||
+        !frame::verifyBcc(reply.data, reply.length - frame::kReplyOverhead, bcc))
         return invalidOperation();
     if (diffSel == 0)
         accumulateDifferences(values, n);
 
     std::memcpy(data, values, static_cast<std::size_t>(n) * kRapidTextLength);
-    *dataSize = reply.length - 10;
+    *dataSize = reply.length - frame::kReplyOverhead;
     ZDS4_TRACE_TAGGED("%s(), <Normal Complete> Get data Size=%d\n", static_cast<int>(*dataSize));
-    return 0;
+    return result::kOk;
 }
 
 } // namespace
@@ -78,7 +75,7 @@ extern "C" ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferDataRapid(ZDS4_HANDLE hHand
                                                                BufferDataRequest *pRequest,
                                                                const int32_t *pDiffSel, bool bBCC) {
     if (!enterOutputCall("ZDS4_GetBufferDataRapid", dwOut))
-        return finish(5);
+        return finish(result::kInvalidParameter);
     BufferDataRequest request = pRequest ? *pRequest : BufferDataRequest{};
     if (!pDiffSel)
         request.Data = nullptr; // refused like a missing buffer

@@ -2,9 +2,11 @@
 
 #include "exchange/engines.h"
 #include "exchange/exchange_procedure.h"
-#include "protocol/setting_tables.h"
-#include "protocol/frame_codec.h"
+#include "exchange/session.h"
+#include "link/results.h"
 #include "link/trace.h"
+#include "protocol/frame_codec.h"
+#include "protocol/setting_tables.h"
 
 namespace zds4::exchange {
 namespace {
@@ -36,25 +38,20 @@ bool checkRecord(int32_t row, char *record) {
 } // namespace
 
 uint32_t dualOutputRead(int32_t row, driver::FT_HANDLE handle, char target, char *record, bool bcc) {
-    driver::FT_Purge(handle, driver::FT_PURGE_RX | driver::FT_PURGE_TX);
+    const Session session(handle);
     const DualOutputSetting &setting = kDualOutputSettings[static_cast<size_t>(row)];
-    if (setting.read == nullptr || record == nullptr) {
-        ZDS4_TRACE_TAGGED("%s(), <ERROR : Invalid Parameter>\n");
-        return 5;
-    }
+    if (setting.read == nullptr || record == nullptr)
+        return invalidParameter();
     ReplyBuffer reply;
-    if (const uint32_t r = transact(handle, setting.read, target, {}, bcc, setting.dataLength, Dialect::DualOutput,
+    if (const uint32_t r = transact(session, setting.read, target, {}, bcc, setting.dataLength, Dialect::DualOutput,
                                     reply);
         r != 0)
         return r;
     // The record keeps what was copied even when a check below fails.
-    std::memcpy(record, reply.data + 7, setting.dataLength);
-    if (!checkRecord(row, record)) {
-        ZDS4_TRACE_TAGGED("%s(), <ERROR : Invalid Operation>\n");
-        return 6;
-    }
-    ZDS4_TRACE_TAGGED("%s(), <Normal Complete>\n");
-    return 0;
+    std::memcpy(record, reply.data + frame::kReplyDataOffset, setting.dataLength);
+    if (!checkRecord(row, record))
+        return invalidOperation();
+    return traced(result::kOk, "%s(), <Normal Complete>\n");
 }
 
 } // namespace zds4::exchange

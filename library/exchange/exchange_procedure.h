@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "link/driver.h"
+#include "exchange/session.h"
 #include "link/reply_reader.h"
 
 namespace zds4::exchange {
@@ -20,7 +20,7 @@ enum class Dialect {
 // On 0, reply holds a NUL-terminated normal reply of exactly replyDataLength + 10
 // bytes whose BCC field matched; otherwise the result code to return, with the
 // trace already passed and, for an error reply, the controller error code set.
-uint32_t transact(driver::FT_HANDLE handle, const char *mnemonic, char target, std::string_view data, bool bcc,
+uint32_t transact(const Session &session, const char *mnemonic, char target, std::string_view data, bool bcc,
                   uint32_t replyDataLength, Dialect dialect, ReplyBuffer &reply);
 
 } // namespace zds4::exchange

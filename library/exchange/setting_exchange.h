@@ -7,9 +7,12 @@
 #include <string_view>
 
 #include "exchange/exchange_procedure.h"
+#include "exchange/session.h"
 #include "link/driver.h"
 #include "link/reply_reader.h"
+#include "link/results.h"
 #include "link/trace.h"
+#include "protocol/frame_codec.h"
 
 namespace zds4::exchange {
 
@@ -23,11 +26,10 @@ namespace zds4::exchange {
 template <class Format>
 uint32_t settingExchange(const typename Format::Row &row, driver::FT_HANDLE handle, char target, uint32_t ioSelector,
                          typename Format::Value *value, bool bcc) {
-    // A late reply from an earlier exchange must not be taken for this one's.
-    driver::FT_Purge(handle, driver::FT_PURGE_RX | driver::FT_PURGE_TX);
+    const Session session(handle);
     if (ioSelector > 1) {
         Format::traceInvalidParameter();
-        return 5;
+        return result::kInvalidParameter;
     }
     const bool write = ioSelector == 1;
     const char *mnemonic = write ? row.write : row.read;
@@ -35,7 +37,7 @@ uint32_t settingExchange(const typename Format::Row &row, driver::FT_HANDLE hand
     // written through after the exchange.
     if (mnemonic == nullptr || value == nullptr) {
         Format::traceInvalidParameter();
-        return 5;
+        return result::kInvalidParameter;
     }
 
     char field[Format::kFieldLength];
@@ -44,34 +46,30 @@ uint32_t settingExchange(const typename Format::Row &row, driver::FT_HANDLE hand
         const typename Format::Value toSend = *value;
         if (!Format::inLimits(toSend, row) || !Format::encode(toSend, row, field)) {
             Format::traceRefused(toSend);
-            return 5;
+            return result::kInvalidParameter;
         }
         data = std::string_view(field, Format::kFieldLength);
     }
 
     ReplyBuffer reply;
     const uint32_t replyData = write ? 0 : static_cast<uint32_t>(Format::kFieldLength);
-    if (const uint32_t r = transact(handle, mnemonic, target, data, bcc, replyData, Format::kDialect, reply); r != 0)
+    if (const uint32_t r = transact(session, mnemonic, target, data, bcc, replyData, Format::kDialect, reply); r != 0)
         return r;
     if (write) {
         Format::traceWritten();
-        return 0;
+        return result::kOk;
     }
 
-    const char *received = reply.text() + 7;
-    if (!Format::isWellFormed(received)) {
-        ZDS4_TRACE_TAGGED("%s(), <ERROR : Invalid Operation>\n");
-        return 6;
-    }
+    const char *received = reply.text() + frame::kReplyDataOffset;
+    if (!Format::isWellFormed(received))
+        return invalidOperation();
     // Stored before the range check: the caller sees what the controller reported.
     *value = Format::decode(received);
-    if (!Format::inLimits(*value, row)) {
-        ZDS4_TRACE_TAGGED("%s(), <ERROR : Invalid Operation>\n");
-        return 6;
-    }
+    if (!Format::inLimits(*value, row))
+        return invalidOperation();
     ZDS4_TRACE_TAGGED("*** %s() *** <Normal Complete> Get Data=%.*s\n", static_cast<int>(Format::kFieldLength),
                       received);
-    return 0;
+    return result::kOk;
 }
 
 } // namespace zds4::exchange

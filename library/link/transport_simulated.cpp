@@ -123,15 +123,13 @@ public:
             return FT_OK;
         size_t ready = readyBytes();
         if (ready == 0) {
+            // Wait for the next byte of a slow reply if it comes in time, else
+            // for the time-out. Sleeps can end early (Windows' timer is
+            // coarse), so look again until one of the two has come.
             const auto deadline = Clock::now() + std::chrono::milliseconds(readMs_);
-            if (head_ < rx_.size() && pace_) {
-                // A slow reply: wait for its next byte if it comes in time.
-                const auto due = dueTime(head_);
-                std::this_thread::sleep_until(std::min(due, deadline));
-                ready = readyBytes();
-            } else {
-                std::this_thread::sleep_until(deadline); // nothing is coming
-            }
+            const bool coming = head_ < rx_.size() && pace_;
+            while ((ready = readyBytes()) == 0 && Clock::now() < deadline)
+                std::this_thread::sleep_until(coming ? std::min(dueTime(head_), deadline) : deadline);
             if (ready == 0)
                 return FT_OK;
         }

@@ -28,36 +28,41 @@ void bccOf(const uint8_t *bytes, size_t size, char out[2]) {
     out[1] = kHex[x & 0x0F];
 }
 
+size_t writeTrailer(char *frame, size_t size, bool bcc) {
+    if (bcc) {
+        bccOf(reinterpret_cast<const uint8_t *>(frame), size, frame + size);
+    } else {
+        frame[size] = '*';
+        frame[size + 1] = '*';
+    }
+    frame[size + 2] = kCR;
+    return size + kTrailerSize;
+}
+
 void compose(Request &out, std::string_view mnemonic, char target, std::string_view data, bool bcc) {
-    if (mnemonic.size() != 3 || data.size() > Request::kMaxData) {
+    if (mnemonic.size() != kMnemonicLength || data.size() > Request::kMaxData) {
         out.size = 0;
         out.bytes[0] = '\0';
         return;
     }
     char *p = out.bytes;
-    std::memcpy(p, "%EE#", 4);
-    std::memcpy(p + 4, mnemonic.data(), 3);
-    p[7] = target;
+    std::memcpy(p, "%EE#", kHeaderSize);
+    std::memcpy(p + kMnemonicOffset, mnemonic.data(), kMnemonicLength);
+    p[kTargetOffset] = target;
     if (!data.empty())
-        std::memcpy(p + 8, data.data(), data.size());
-    const size_t bccAt = 8 + data.size();
-    if (bcc) {
-        bccOf(reinterpret_cast<const uint8_t *>(p), bccAt, p + bccAt);
-    } else {
-        p[bccAt] = '*';
-        p[bccAt + 1] = '*';
-    }
-    p[bccAt + 2] = kCR;
-    p[bccAt + 3] = '\0';
-    out.size = static_cast<uint32_t>(bccAt + 3);
+        std::memcpy(p + kRequestDataOffset, data.data(), data.size());
+    const size_t size = writeTrailer(p, kRequestDataOffset + data.size(), bcc);
+    p[size] = '\0';
+    out.size = static_cast<uint32_t>(size);
 }
 
 bool verifyBcc(const uint8_t *reply, uint32_t dataLength, bool bcc) {
-    const uint8_t *field = reply + 7 + dataLength;
+    const size_t fieldAt = kReplyDataOffset + dataLength;
+    const uint8_t *field = reply + fieldAt;
     if (!bcc)
         return field[0] == '*' && field[1] == '*';
     char expected[2];
-    bccOf(reply, 7 + static_cast<size_t>(dataLength), expected);
+    bccOf(reply, fieldAt, expected);
     return field[0] == static_cast<uint8_t>(expected[0]) && field[1] == static_cast<uint8_t>(expected[1]);
 }
 
@@ -72,10 +77,10 @@ ReplyClass classify(const uint8_t *reply, size_t size) {
 }
 
 int32_t parseErrorCode(const uint8_t *reply, size_t size) {
-    if (size < 6)
+    if (size < kHeaderSize + 2)
         return -1;
-    const int high = hexValue(reply[4]);
-    const int low = hexValue(reply[5]);
+    const int high = hexValue(reply[kHeaderSize]);
+    const int low = hexValue(reply[kHeaderSize + 1]);
     if (high < 0 || low < 0)
         return -1;
     return high * 16 + low;

@@ -8,12 +8,27 @@
 namespace zds4::frame {
 
 constexpr char kCR = '\r';
-constexpr size_t kHeaderSize = 4;
+
+// Frame layout. A request is "%EE#", mnemonic, target character, data, trailer;
+// a reply is "%EE$" (normal) or "%EE!" (error), mnemonic, data, trailer. The
+// trailer is the BCC field (two hexadecimal digits, or "**" without BCC) and CR.
+constexpr size_t kHeaderSize = 4; // "%EE" and the frame-type character
+constexpr size_t kMnemonicOffset = 4;
+constexpr size_t kMnemonicLength = 3;
+constexpr size_t kTargetOffset = 7;
+constexpr size_t kRequestDataOffset = 8;
+constexpr size_t kReplyDataOffset = 7;
+constexpr size_t kTrailerSize = 3;
+constexpr size_t kRequestOverhead = kRequestDataOffset + kTrailerSize;
+constexpr size_t kReplyOverhead = kReplyDataOffset + kTrailerSize;
+
+// Size of a normal reply that carries dataLength characters of data.
+constexpr uint32_t replySize(uint32_t dataLength) { return dataLength + static_cast<uint32_t>(kReplyOverhead); }
 
 // A request frame with a NUL kept after its CR so that it can be traced as text.
 struct Request {
     static constexpr size_t kMaxData = 64;
-    char bytes[kMaxData + 12];
+    char bytes[kRequestOverhead + kMaxData + 1];
     uint32_t size = 0; // bytes to send, CR included, NUL excluded
 };
 
@@ -21,17 +36,21 @@ struct Request {
 // than Request::kMaxData gives size 0.
 void compose(Request &out, std::string_view mnemonic, char target, std::string_view data, bool bcc);
 
+// Writes the trailer after the size bytes of a frame: their BCC field (or
+// "**") and CR. Returns the frame size, trailer included. Nothing follows it.
+size_t writeTrailer(char *frame, size_t size, bool bcc);
+
 // Exclusive OR of the bytes as two upper-case hexadecimal digits.
 void bccOf(const uint8_t *bytes, size_t size, char out[2]);
 
-// The BCC field at offset 7 + m of a reply of at least 10 + m bytes.
+// The BCC field after m data characters of a reply of at least replySize(m) bytes.
 bool verifyBcc(const uint8_t *reply, uint32_t dataLength, bool bcc);
 
 enum class ReplyClass { Normal, Error, Invalid };
 ReplyClass classify(const uint8_t *reply, size_t size);
 
-// Controller error code of an error reply: 0..255, or -1 when offsets 4-5 are
-// not two hexadecimal digits.
+// Controller error code of an error reply: 0..255, or -1 when the two
+// characters after its header are not hexadecimal digits.
 int32_t parseErrorCode(const uint8_t *reply, size_t size);
 
 bool isDigitField(const char *field, size_t length);

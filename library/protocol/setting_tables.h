@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace zds4::exchange {
 
@@ -170,5 +171,14 @@ inline constexpr auto kDualOutputSettings = std::to_array<DualOutputSetting>({
     {"RMB", -999.999999, 999.999999, 34}, // 1: measurement value and six states per output
 });
 static_assert(kDualOutputSettings.size() == 2);
+
+// The row of a table of read and write mnemonics that reads or writes
+// mnemonic, or -1: for code that names a row by what it does.
+template <class Table> constexpr int32_t rowNamed(const Table &table, std::string_view mnemonic) {
+    for (std::size_t r = 0; r < table.size(); ++r)
+        if ((table[r].read && mnemonic == table[r].read) || (table[r].write && mnemonic == table[r].write))
+            return static_cast<int32_t>(r);
+    return -1;
+}
 
 } // namespace zds4::exchange

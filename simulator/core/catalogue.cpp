@@ -1,6 +1,7 @@
 #include "simulator/core/catalogue.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "protocol/buffer_tables.h"
 #include "protocol/setting_tables.h"
@@ -8,41 +9,54 @@
 namespace zds4::sim {
 namespace {
 
-// What each table row is to the controller: its scope and, where it does more
-// than hold a value, its role. Rows not named here are stored settings.
+// What an integer row is to the controller where it does more than hold a
+// value, named by one of its mnemonics. Rows not named here are stored settings.
 struct RowUse {
-    uint8_t row;
+    const char *mnemonic;
     Role role;
     uint8_t set = 0;
 };
 
 constexpr RowUse kIntegerRoles[] = {
-    {7, Role::Acknowledged},       // calibration command
-    {9, Role::LightIntensity},
-    {24, Role::Acknowledged},      // analogue scaling command
-    {29, Role::AlarmState},
-    {30, Role::StrobeState},
-    {31, Role::HighState},
-    {32, Role::GoState},
-    {33, Role::LowState},
-    {34, Role::ExtOut1State},
-    {35, Role::ExtOut2State},
-    {41, Role::OutConfigCopy},
-    {43, Role::MemoryChange},
-    {44, Role::MemoryCopySource},
-    {45, Role::MemoryCopyDestination},
-    {46, Role::MemoryCopyCommand},
-    {47, Role::MemoryInitialize},
-    {48, Role::MemorySave},
-    {67, Role::BufferingOperation},
-    {68, Role::BufferState},
-    {69, Role::FinalDataPoint},
-    {70, Role::JudgeCount, 0},
-    {71, Role::JudgeCount, 1},
-    {72, Role::JudgeCount, 2},
-    {73, Role::JudgeCount, 3},
-    {80, Role::TriggerCount},
+    {"WCE", Role::Acknowledged}, // calibration command
+    {"RID", Role::LightIntensity},
+    {"WAS", Role::Acknowledged}, // analogue scaling command
+    {"ROA", Role::AlarmState},
+    {"ROB", Role::StrobeState},
+    {"RHI", Role::HighState},
+    {"RGO", Role::GoState},
+    {"RLO", Role::LowState},
+    {"REX", Role::ExtOut1State},
+    {"RFX", Role::ExtOut2State},
+    {"WOC", Role::OutConfigCopy},
+    {"WMC", Role::MemoryChange},
+    {"WSF", Role::MemoryCopySource},
+    {"WDF", Role::MemoryCopyDestination},
+    {"WCF", Role::MemoryCopyCommand},
+    {"WIN", Role::MemoryInitialize},
+    {"WWR", Role::MemorySave},
+    {"WBS", Role::BufferingOperation},
+    {"RTS", Role::BufferState},
+    {"RLD", Role::FinalDataPoint},
+    {"RRA", Role::JudgeCount, 0},
+    {"RRB", Role::JudgeCount, 1},
+    {"RRZ", Role::JudgeCount, 2},
+    {"RRY", Role::JudgeCount, 3},
+    {"RLE", Role::TriggerCount},
 };
+
+constexpr bool names(const char *mnemonic, const char *read, const char *write) {
+    const std::string_view m(mnemonic);
+    return (read && m == read) || (write && m == write);
+}
+
+constexpr bool everyRoleNamesARow() {
+    for (const RowUse &use : kIntegerRoles)
+        if (exchange::rowNamed(exchange::kIntegerSettings, use.mnemonic) < 0)
+            return false;
+    return true;
+}
+static_assert(everyRoleNamesARow(), "a role names a mnemonic that no integer row has");
 
 // Which target each row answers on comes from the library's one list of
 // functions (name, engine, row, target): the simulator serves a row where the
@@ -85,18 +99,21 @@ Scope scopeOfRow(Engine engine, size_t row) {
 // start: sampling cycle 200 us, a store count of 1000, unit operation
 // coefficient and refractive index, judgment limits of +-10.
 struct Initial {
-    Engine engine;
-    uint8_t row;
+    const char *mnemonic;
     int64_t value;
 };
 constexpr Initial kInitials[] = {
-    {Engine::Integer, 36, 3},
-    {Engine::Integer, 59, 1000},
-    {Engine::Real, 4, 1000000},
-    {Engine::Real, 8, 10000000},
-    {Engine::Real, 9, -10000000},
-    {Engine::Real, 19, 1000000},
+    {"WSP", 3}, {"WBC", 1000}, {"WGR", 1000000}, {"WHL", 10000000}, {"WLL", -10000000}, {"WMK", 1000000},
 };
+
+constexpr bool everyInitialNamesARow() {
+    for (const Initial &i : kInitials)
+        if (exchange::rowNamed(exchange::kIntegerSettings, i.mnemonic) < 0 &&
+            exchange::rowNamed(exchange::kRealSettings, i.mnemonic) < 0)
+            return false;
+    return true;
+}
+static_assert(everyInitialNamesARow(), "an initial value names a mnemonic that no row has");
 
 int64_t millionths(double v) { return std::llround(v * 1e6); }
 
@@ -132,7 +149,7 @@ const Catalogue &Catalogue::instance() {
 Catalogue::Catalogue() {
     auto add = [this](Setting s) {
         for (const Initial &i : kInitials)
-            if (i.engine == s.engine && i.row == s.row)
+            if (names(i.mnemonic, s.read, s.write))
                 s.initial = i.value;
         if (s.initial < s.minimum)
             s.initial = s.minimum;
@@ -145,7 +162,7 @@ Catalogue::Catalogue() {
         Setting s{Engine::Integer, static_cast<uint8_t>(r), scopeOfRow(Engine::Integer, r),
                   Role::Stored, 0, row.read, row.write, row.minimum, row.maximum, 0, 5};
         for (const RowUse &use : kIntegerRoles)
-            if (use.row == r) {
+            if (names(use.mnemonic, row.read, row.write)) {
                 s.role = use.role;
                 s.set = use.set;
             }
@@ -196,6 +213,13 @@ Command Catalogue::find(std::string_view mnemonic) const {
         return {};
     const int16_t entry = byMnemonic_[static_cast<size_t>(index)];
     return {&settings_[static_cast<size_t>(entry / 2)], (entry & 1) != 0};
+}
+
+const Setting &Catalogue::named(std::string_view mnemonic) const {
+    const Command command = find(mnemonic);
+    if (!command.setting)
+        std::abort(); // a mnemonic the model relies on is missing from the tables
+    return *command.setting;
 }
 
 const Setting *Catalogue::at(Engine engine, uint8_t row) const {

@@ -77,6 +77,8 @@ public:
     size_t indexOf(const Setting &s) const { return static_cast<size_t>(&s - settings_.data()); }
     // The setting of a given table row, or nullptr.
     const Setting *at(Engine engine, uint8_t row) const;
+    // The setting that a mnemonic reads or writes; it must be one of the tables'.
+    const Setting &named(std::string_view mnemonic) const;
 
 private:
     Catalogue();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "protocol/buffer_tables.h"
 #include "protocol/frame_codec.h"
 
 namespace zds4::sim {
@@ -21,6 +22,10 @@ constexpr uint64_t kFrameGapMicros = 5000000;
 // Sampling cycles of the codes 0-9 of "WSP", in microseconds.
 constexpr uint64_t kCycleMicros[] = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
 
+constexpr size_t kPointDigits = 5;                            // each point number of a range
+constexpr size_t kRange = 2 * kPointDigits;                     // first and last point of a range
+constexpr size_t kText = buffer::kMeasurementTextLength;        // a measurement or limit text
+
 constexpr char kUpperDefault[] = "+999.999999";
 constexpr char kLowerDefault[] = "-999.999999";
 
@@ -32,9 +37,8 @@ struct KeyRows {
 const KeyRows &keyRows() {
     static const KeyRows rows = [] {
         const Catalogue &c = Catalogue::instance();
-        return KeyRows{c.at(Engine::Real, 7),     c.at(Engine::Real, 19),    c.at(Engine::Real, 8),
-                       c.at(Engine::Real, 9),     c.at(Engine::Integer, 36), c.at(Engine::Integer, 58),
-                       c.at(Engine::Integer, 59), c.at(Engine::Integer, 79)};
+        return KeyRows{&c.named("WML"), &c.named("WMK"), &c.named("WHL"), &c.named("WLL"),
+                       &c.named("WSP"), &c.named("WBR"), &c.named("WBC"), &c.named("WSS")};
     }();
     return rows;
 }
@@ -64,30 +68,27 @@ void appendDigits(std::string &out, uint64_t v, unsigned width) {
     out.append(buf, width);
 }
 
-void appendBccField(std::string &out, size_t from, bool bcc) {
-    if (!bcc) {
-        out.append("**", 2);
-        return;
-    }
-    char field[2];
-    frame::bccOf(reinterpret_cast<const uint8_t *>(out.data() + from), out.size() - from, field);
-    out.append(field, 2);
+// Ends the frame that starts at from with its trailer.
+void appendTrailer(std::string &out, size_t from, bool bcc) {
+    const size_t size = out.size() - from;
+    out.resize(out.size() + frame::kTrailerSize);
+    frame::writeTrailer(out.data() + from, size, bcc);
 }
 
 void appendError(std::string &out, ErrorCode code, bool bcc) {
     constexpr char kHex[] = "0123456789ABCDEF";
     const size_t from = out.size();
     const auto c = static_cast<uint8_t>(code);
-    out.append("%EE!", 4);
+    out.append("%EE!", frame::kHeaderSize);
     out.push_back(kHex[c >> 4]);
     out.push_back(kHex[c & 15]);
-    appendBccField(out, from, bcc);
-    out.push_back(frame::kCR);
+    appendTrailer(out, from, bcc);
 }
 
 // Whether the request asked for BCC; a malformed field counts as "**".
 bool requestHasBcc(std::string_view f) {
-    return f.size() >= 3 && isUpperHex(f[f.size() - 3]) && isUpperHex(f[f.size() - 2]);
+    const size_t at = f.size() - frame::kTrailerSize; // the BCC field
+    return f.size() >= frame::kTrailerSize && isUpperHex(f[at]) && isUpperHex(f[at + 1]);
 }
 
 int64_t parseFixed(std::string_view f) {
@@ -99,13 +100,14 @@ int64_t parseFixed(std::string_view f) {
 // A limit-data write carries its length in its range, and its texts are not
 // searched for CR.
 size_t frameEnd(std::string_view p) {
-    if (p.size() >= 18 && p.compare(0, 4, "%EE#") == 0 && frame::isDigitField(p.data() + 8, 10)) {
-        const Command cmd = Catalogue::instance().find(p.substr(4, 3));
+    if (p.size() >= frame::kRequestDataOffset + kRange && p.compare(0, frame::kHeaderSize, "%EE#") == 0 &&
+        frame::isDigitField(p.data() + frame::kRequestDataOffset, kRange)) {
+        const Command cmd = Catalogue::instance().find(p.substr(frame::kMnemonicOffset, frame::kMnemonicLength));
         if (cmd.setting && cmd.setting->engine == Engine::LimitData && cmd.write) {
-            const uint64_t top = digits(p.substr(8, 5));
-            const uint64_t end = digits(p.substr(13, 5));
+            const uint64_t top = digits(p.substr(frame::kRequestDataOffset, kPointDigits));
+            const uint64_t end = digits(p.substr(frame::kRequestDataOffset + kPointDigits, kPointDigits));
             if (top >= 1 && top <= end && end <= Controller::kMaxStoredPoints) {
-                const size_t length = 21 + 11 * (end - top + 1);
+                const size_t length = frame::kRequestOverhead + kRange + kText * (end - top + 1);
                 return p.size() >= length ? length : std::string::npos;
             }
         }
@@ -257,7 +259,7 @@ int64_t Controller::limitValue(unsigned set, uint32_t point) const {
     const bool upper = set < 2;
     if (limits_[set].empty())
         return upper ? 999999999 : -999999999;
-    const std::string_view text = std::string_view(limits_[set]).substr((point - 1) * 11u, 11);
+    const std::string_view text = std::string_view(limits_[set]).substr((point - 1) * kText, kText);
     if (!frame::isFixedPoint(text.data()))
         return upper ? INT64_MAX : INT64_MIN; // not a value: never beyond it
     return parseFixed(text);
@@ -350,18 +352,19 @@ std::string Controller::exchange(std::string_view frame) {
 
 void Controller::handleFrame(std::string_view f, std::string &out) {
     const size_t n = f.size();
-    if (n < 11 || f.compare(0, 4, "%EE#") != 0 || f[n - 1] != frame::kCR) {
+    if (n < frame::kRequestOverhead || f.compare(0, frame::kHeaderSize, "%EE#") != 0 || f[n - 1] != frame::kCR) {
         appendError(out, ErrorCode::MalformedFrame, requestHasBcc(f));
         return;
     }
+    const size_t bccAt = n - frame::kTrailerSize;
     bool bcc = false;
-    if (f[n - 3] == '*' && f[n - 2] == '*') {
+    if (f[bccAt] == '*' && f[bccAt + 1] == '*') {
         bcc = false;
-    } else if (isUpperHex(f[n - 3]) && isUpperHex(f[n - 2])) {
+    } else if (isUpperHex(f[bccAt]) && isUpperHex(f[bccAt + 1])) {
         bcc = true;
         char expected[2];
-        frame::bccOf(reinterpret_cast<const uint8_t *>(f.data()), n - 3, expected);
-        if (expected[0] != f[n - 3] || expected[1] != f[n - 2]) {
+        frame::bccOf(reinterpret_cast<const uint8_t *>(f.data()), bccAt, expected);
+        if (expected[0] != f[bccAt] || expected[1] != f[bccAt + 1]) {
             appendError(out, ErrorCode::BccMismatch, true);
             return;
         }
@@ -369,26 +372,26 @@ void Controller::handleFrame(std::string_view f, std::string &out) {
         appendError(out, ErrorCode::MalformedFrame, false);
         return;
     }
-    const std::string_view mnemonic = f.substr(4, 3);
+    const std::string_view mnemonic = f.substr(frame::kMnemonicOffset, frame::kMnemonicLength);
+    const char target = f[frame::kTargetOffset];
     const Command cmd = Catalogue::instance().find(mnemonic);
     ErrorCode code = kOk;
     const size_t replyAt = out.size();
     if (!cmd.setting) {
         code = ErrorCode::UnknownCommand;
-    } else if (!servesTarget(cmd.setting->scope, f[7])) {
+    } else if (!servesTarget(cmd.setting->scope, target)) {
         code = ErrorCode::WrongTarget;
     } else {
-        out.append("%EE$", 4);
+        out.append("%EE$", frame::kHeaderSize);
         out.append(mnemonic);
-        code = execute(cmd, f[7], f.substr(8, n - 11), out);
+        code = execute(cmd, target, f.substr(frame::kRequestDataOffset, n - frame::kRequestOverhead), out);
     }
     if (code != kOk) {
         out.resize(replyAt);
         appendError(out, code, bcc);
         return;
     }
-    appendBccField(out, replyAt, bcc);
-    out.push_back(frame::kCR);
+    appendTrailer(out, replyAt, bcc);
 }
 
 ErrorCode Controller::execute(const Command &cmd, char target, std::string_view data, std::string &out) {
@@ -533,27 +536,27 @@ ErrorCode Controller::readSetting(const Setting &s, char target, std::string &ou
 }
 
 ErrorCode Controller::bufferData(const Setting &s, char target, std::string_view data, std::string &out) {
-    if (data.size() != 10 || !frame::isDigitField(data.data(), 10))
+    if (data.size() != kRange || !frame::isDigitField(data.data(), kRange))
         return ErrorCode::MalformedData;
-    const uint64_t top = digits(data.substr(0, 5));
-    const uint64_t end = digits(data.substr(5, 5));
+    const uint64_t top = digits(data.substr(0, kPointDigits));
+    const uint64_t end = digits(data.substr(kPointDigits, kPointDigits));
     if (top < static_cast<uint64_t>(s.minimum) || end > static_cast<uint64_t>(s.maximum) || top > end)
         return ErrorCode::OutOfRange;
     const std::vector<int32_t> &points = storedPoints(static_cast<unsigned>(target - '3'));
     if (end > points.size())
         return ErrorCode::BeyondStoredPoints;
-    char text[11];
+    char text[kText];
     switch (s.role) {
     case Role::BufferNormal:
-        out.reserve(out.size() + 11 * (end - top + 1) + 3);
+        out.reserve(out.size() + kText * (end - top + 1) + frame::kTrailerSize);
         for (uint64_t p = top; p <= end; ++p) {
             formatFixed(points[p - 1], text);
-            out.append(text, 11);
+            out.append(text, kText);
         }
         break;
     case Role::BufferRapid:
         formatFixed(points[top - 1], text);
-        out.append(text, 11);
+        out.append(text, kText);
         for (uint64_t p = top + 1; p <= end; ++p) {
             const int64_t d = static_cast<int64_t>(points[p - 1]) - points[p - 2];
             out.push_back(d < 0 ? '-' : '+');
@@ -574,35 +577,35 @@ ErrorCode Controller::bufferData(const Setting &s, char target, std::string_view
 
 ErrorCode Controller::limitData(const Command &cmd, std::string_view data, std::string &out) {
     const Setting &s = *cmd.setting;
-    if (data.size() < 10 || !frame::isDigitField(data.data(), 10))
+    if (data.size() < kRange || !frame::isDigitField(data.data(), kRange))
         return ErrorCode::MalformedData;
-    const uint64_t top = digits(data.substr(0, 5));
-    const uint64_t end = digits(data.substr(5, 5));
+    const uint64_t top = digits(data.substr(0, kPointDigits));
+    const uint64_t end = digits(data.substr(kPointDigits, kPointDigits));
     if (top < static_cast<uint64_t>(s.minimum) || end > static_cast<uint64_t>(s.maximum) || top > end)
         return ErrorCode::OutOfRange;
     const size_t n = end - top + 1;
     std::string &set = limits_[s.set];
     if (!cmd.write) {
-        if (data.size() != 10)
+        if (data.size() != kRange)
             return ErrorCode::MalformedData;
         if (set.empty()) {
             const char *text = s.set < 2 ? kUpperDefault : kLowerDefault;
             for (size_t i = 0; i < n; ++i)
-                out.append(text, 11);
+                out.append(text, kText);
         } else {
-            out.append(set, (top - 1) * 11, n * 11);
+            out.append(set, (top - 1) * kText, n * kText);
         }
         return kOk;
     }
-    if (data.size() != 10 + 11 * n)
+    if (data.size() != kRange + kText * n)
         return ErrorCode::MalformedData;
     if (set.empty()) {
         const char *text = s.set < 2 ? kUpperDefault : kLowerDefault;
-        set.reserve(kMaxStoredPoints * 11);
+        set.reserve(kMaxStoredPoints * kText);
         for (unsigned i = 0; i < kMaxStoredPoints; ++i)
-            set.append(text, 11);
+            set.append(text, kText);
     }
-    set.replace((top - 1) * 11, n * 11, data.substr(10));
+    set.replace((top - 1) * kText, n * kText, data.substr(kRange));
     return kOk;
 }
 

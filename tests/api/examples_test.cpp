@@ -92,7 +92,7 @@ TEST(ApiFrames, MatchTheWorkedExamples) {
 // 1.234567 lies within every writable real row; only the voltage and analogue
 // output rows send just three fraction digits.
 TEST(ApiFrames, RealWritesCutToThreeDecimalsOnlyOnTheVoltageAndAnalogueRows) {
-    using RealSetter = uint32_t (*)(ZDS4_HANDLE, uint32_t, uint32_t, double *, bool);
+    using RealSetter = uint32_t(ZDS4_CALL *)(ZDS4_HANDLE, uint32_t, uint32_t, double *, bool);
     const struct {
         const char *name;
         RealSetter call;

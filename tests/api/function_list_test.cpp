@@ -1,6 +1,5 @@
 // The library's function list against the export list, the public header and
 // the shared library.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "ZDS4_DLL.h"
+#include "loaded_library.h"
 
 namespace {
 
@@ -68,11 +68,10 @@ TEST(FunctionList, EveryFunctionIsDeclaredAndExported) {
 #define ZDS4_FUNCTION(ordinal, name, engine, row, target, kind) (void)&::name;
 #include "protocol/functions.inc"
 
-    void *library = dlopen(ZDS4_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
+    const zds4::test::LoadedLibrary library(ZDS4_LIBRARY_FILE);
+    ASSERT_TRUE(library.loaded()) << library.error();
     for (const Listed &f : functionList())
-        EXPECT_NE(dlsym(library, f.name.c_str()), nullptr) << f.name;
-    dlclose(library);
+        EXPECT_NE(library.symbol(f.name.c_str()), nullptr) << f.name;
 }
 
 } // namespace

@@ -40,38 +40,38 @@ struct Call {
 };
 
 using H = ZDS4_HANDLE;
-Call rw(uint32_t (*f)(H, uint32_t, uint32_t, uint32_t *, bool)) {
+Call rw(uint32_t(ZDS4_CALL *f)(H, uint32_t, uint32_t, uint32_t *, bool)) {
     return {Value::Integer, [f](H h, uint32_t i, uint32_t io, Slot &s, bool b) { return f(h, i, io, &s.u, b); }};
 }
-Call rw(uint32_t (*f)(H, uint32_t, uint32_t, double *, bool)) {
+Call rw(uint32_t(ZDS4_CALL *f)(H, uint32_t, uint32_t, double *, bool)) {
     return {Value::Real, [f](H h, uint32_t i, uint32_t io, Slot &s, bool b) { return f(h, i, io, &s.d, b); }};
 }
-Call rw(uint32_t (*f)(H, uint32_t, uint32_t, int32_t *, bool)) {
+Call rw(uint32_t(ZDS4_CALL *f)(H, uint32_t, uint32_t, int32_t *, bool)) {
     return {Value::Long, [f](H h, uint32_t i, uint32_t io, Slot &s, bool b) { return f(h, i, io, &s.l, b); }};
 }
-Call byIndex(uint32_t (*f)(H, uint32_t, uint32_t *, bool)) {
+Call byIndex(uint32_t(ZDS4_CALL *f)(H, uint32_t, uint32_t *, bool)) {
     return {Value::Integer, [f](H h, uint32_t i, uint32_t, Slot &s, bool b) { return f(h, i, &s.u, b); }};
 }
-Call byIndex(uint32_t (*f)(H, uint32_t, double *, bool)) {
+Call byIndex(uint32_t(ZDS4_CALL *f)(H, uint32_t, double *, bool)) {
     return {Value::Real, [f](H h, uint32_t i, uint32_t, Slot &s, bool b) { return f(h, i, &s.d, b); }};
 }
-Call fixedRw(uint32_t (*f)(H, uint32_t, uint32_t *, bool)) {
+Call fixedRw(uint32_t(ZDS4_CALL *f)(H, uint32_t, uint32_t *, bool)) {
     return {Value::Integer, [f](H h, uint32_t, uint32_t io, Slot &s, bool b) { return f(h, io, &s.u, b); }};
 }
-Call fixedRw(uint32_t (*f)(H, uint32_t, int32_t *, bool)) {
+Call fixedRw(uint32_t(ZDS4_CALL *f)(H, uint32_t, int32_t *, bool)) {
     return {Value::Long, [f](H h, uint32_t, uint32_t io, Slot &s, bool b) { return f(h, io, &s.l, b); }};
 }
-Call byValue(uint32_t (*f)(H, uint32_t, uint32_t, uint32_t, bool)) {
+Call byValue(uint32_t(ZDS4_CALL *f)(H, uint32_t, uint32_t, uint32_t, bool)) {
     return {Value::Integer, [f](H h, uint32_t i, uint32_t io, Slot &s, bool b) { return f(h, i, io, s.u, b); }};
 }
-Call fixedWrite(uint32_t (*f)(H, uint32_t *, bool)) {
+Call fixedWrite(uint32_t(ZDS4_CALL *f)(H, uint32_t *, bool)) {
     return {Value::Integer, [f](H h, uint32_t, uint32_t, Slot &s, bool b) { return f(h, &s.u, b); }};
 }
-Call dual(uint32_t (*f)(H, char *, bool)) {
+Call dual(uint32_t(ZDS4_CALL *f)(H, char *, bool)) {
     return {Value::Record, [f](H h, uint32_t, uint32_t, Slot &s, bool b) { return f(h, s.record, b); }};
 }
 // Source memory from the slot; destination 0 and copy command 0 always pass.
-Call memCopy(uint32_t (*f)(H, const uint8_t *, bool)) {
+Call memCopy(uint32_t(ZDS4_CALL *f)(H, const uint8_t *, bool)) {
     return {Value::MemCopy, [f](H h, uint32_t, uint32_t, Slot &s, bool b) {
                 const uint8_t request[3] = {static_cast<uint8_t>(s.u), 0, 0};
                 return f(h, request, b);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ZDS4_DLL.h"
+#include "environment.h"
 #include "link/transport_simulated.h"
 
 namespace zds4::e2e {
@@ -28,8 +29,8 @@ inline uint32_t setReadTimeout(ZDS4_HANDLE h, uint32_t ms) {
 class SimulatedController : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("ZDS4_SIMULATOR", "2", 1);
-        unsetenv("ZDS4_PORTS");
+        test::setEnv("ZDS4_SIMULATOR", "2");
+        test::unsetEnv("ZDS4_PORTS");
         driver::withSimulatedController(0, [this](sim::Controller &c) {
             c.reset();
             c.setClock([this] { return now.load(); });

@@ -89,8 +89,8 @@ template <typename T, typename F> struct Caller {
 };
 template <typename T, typename F> Caller<T, F> caller(F f) { return {f}; }
 
-template <typename T> T valueTypeOf(uint32_t (*)(ZDS4_HANDLE, uint32_t, uint32_t, T *, bool));
-template <typename T> T valueTypeOf(uint32_t (*)(ZDS4_HANDLE, uint32_t, T *, bool));
+template <typename T> T valueTypeOf(uint32_t(ZDS4_CALL *)(ZDS4_HANDLE, uint32_t, uint32_t, T *, bool));
+template <typename T> T valueTypeOf(uint32_t(ZDS4_CALL *)(ZDS4_HANDLE, uint32_t, T *, bool));
 
 TEST_F(EveryFunction, ReadsGiveBackWhatWritesStored) {
 #define IndexedReadWrite(name, s)                                                                                 \

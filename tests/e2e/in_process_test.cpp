@@ -15,8 +15,8 @@ using sim::ErrorCode;
 using sim::Fault;
 
 TEST(SimulatedDevices, AppearInTheDeviceListAndOpenLikePorts) {
-    setenv("ZDS4_SIMULATOR", "3", 1);
-    unsetenv("ZDS4_PORTS");
+    test::setEnv("ZDS4_SIMULATOR", "3");
+    test::unsetEnv("ZDS4_PORTS");
     uint32_t count = 0;
     ASSERT_EQ(ZDS4_GetCount(&count), 0u);
     ASSERT_GE(count, 3u);
@@ -49,10 +49,10 @@ TEST(SimulatedDevices, AppearInTheDeviceListAndOpenLikePorts) {
     EXPECT_EQ(v, 1u);
     EXPECT_EQ(ZDS4_Close(a), 0u);
 
-    setenv("ZDS4_SIMULATOR", "0", 1);
+    test::setEnv("ZDS4_SIMULATOR", "0");
     ASSERT_EQ(ZDS4_GetCount(&count), 0u);
     EXPECT_NE(ZDS4_Open(&a, "SIM00001"), 0u);
-    setenv("ZDS4_SIMULATOR", "lots", 1);
+    test::setEnv("ZDS4_SIMULATOR", "lots");
     EXPECT_NE(ZDS4_Open(&a, "SIM00001"), 0u) << "a malformed count adds nothing";
 }
 
@@ -114,7 +114,7 @@ TEST_F(EndToEnd, MeasurementFollowsOffsetSpanAndLimits) {
 // The console's buffering procedure, with its one-second waits on the model's clock.
 TEST_F(EndToEnd, BufferingCycleServesThreeFormsThatAgreePointForPoint) {
     struct Step {
-        uint32_t (*write)(ZDS4_HANDLE, uint32_t, uint32_t *, bool);
+        uint32_t(ZDS4_CALL *write)(ZDS4_HANDLE, uint32_t, uint32_t *, bool);
         uint32_t value;
     };
     const Step steps[] = {{ZDS4_BufferingMode, 0}, {ZDS4_BufferingType, 1}, {ZDS4_BufferingRate, 0},
@@ -208,8 +208,8 @@ TEST_F(EndToEnd, EachLimitDataSetKeepsItsOwnTextsAndJudgeCount) {
     ASSERT_EQ(ZDS4_GetBufferDataNormal(h, 1, &n, false), 0u);
 
     struct Set {
-        uint32_t (*data)(ZDS4_HANDLE, uint32_t, LimitDataRequest *, bool);
-        uint32_t (*count)(ZDS4_HANDLE, uint32_t, uint32_t *, bool);
+        uint32_t(ZDS4_CALL *data)(ZDS4_HANDLE, uint32_t, LimitDataRequest *, bool);
+        uint32_t(ZDS4_CALL *count)(ZDS4_HANDLE, uint32_t, uint32_t *, bool);
         int beyond; // a millionth past the point, upwards for the upper limits
     };
     const Set sets[] = {{ZDS4_BufferUpperLimit1Data, ZDS4_GetUpperLimit1JudgeCount, -1},

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "loaded_library.h"
+
 namespace {
 
 struct Export {
@@ -57,6 +59,46 @@ TEST(Exports, DefFileMatchesTheList) {
         EXPECT_EQ(ordinals[e.name], e.ordinal) << e.name;
 }
 
+#ifdef _WIN32
+
+// Name and ordinal of every named entry in the export directory of a loaded DLL.
+std::map<std::string, int> peExports(HMODULE module) {
+    std::map<std::string, int> exports;
+    const auto *base = reinterpret_cast<const unsigned char *>(module);
+    const auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(base);
+    const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY &entry = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    if (entry.Size == 0)
+        return exports;
+    const auto *directory = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY *>(base + entry.VirtualAddress);
+    const auto *names = reinterpret_cast<const DWORD *>(base + directory->AddressOfNames);
+    const auto *indices = reinterpret_cast<const WORD *>(base + directory->AddressOfNameOrdinals);
+    for (DWORD i = 0; i < directory->NumberOfNames; ++i)
+        exports[reinterpret_cast<const char *>(base + names[i])] = static_cast<int>(directory->Base + indices[i]);
+    return exports;
+}
+
+TEST(Exports, DllExportsExactlyTheListedFunctionsAtTheirOrdinals) {
+    const zds4::test::LoadedLibrary library(ZDS4_LIBRARY_FILE);
+    ASSERT_TRUE(library.loaded()) << library.error();
+    std::map<std::string, int> listed;
+    for (const Export &e : kExports)
+        listed[e.name] = e.ordinal;
+    EXPECT_EQ(peExports(library.module()), listed);
+}
+
+TEST(Exports, NameAndOrdinalReachTheSameFunction) {
+    const zds4::test::LoadedLibrary library(ZDS4_LIBRARY_FILE);
+    ASSERT_TRUE(library.loaded()) << library.error();
+    for (const Export &e : kExports) {
+        void *byName = library.symbol(e.name);
+        EXPECT_NE(byName, nullptr) << e.name;
+        EXPECT_EQ(library.symbol(e.ordinal), byName) << e.name << " @" << e.ordinal;
+    }
+}
+
+#else
+
 std::set<std::string> elfExports() {
     std::set<std::string> names;
     FILE *nm = popen("nm -D --defined-only '" ZDS4_LIBRARY_FILE "'", "r");
@@ -84,5 +126,7 @@ TEST(Exports, SharedLibraryExportsExactlyTheListedFunctions) {
     for (const std::string &name : listed)
         EXPECT_TRUE(exported.count(name)) << name << " is listed but not exported";
 }
+
+#endif
 
 } // namespace

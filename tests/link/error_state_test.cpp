@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "environment.h"
 #include "link/trace.h"
 #include "trace_capture.h"
 
@@ -43,19 +44,19 @@ TEST(Trace, LongTextsArriveWhole) {
 }
 
 TEST(Trace, DiscardedByDefaultAndSentToStderrOnRequest) {
-    unsetenv("ZDS4_TRACE");
+    test::unsetEnv("ZDS4_TRACE");
     setTraceSink(nullptr);
     EXPECT_FALSE(traceEnabled());
     testing::internal::CaptureStderr();
     trace("hidden\n");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
-    setenv("ZDS4_TRACE", "stderr", 1);
+    test::setEnv("ZDS4_TRACE", "stderr");
     setTraceSink(nullptr);
     testing::internal::CaptureStderr();
     trace("shown %d\n", 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "shown 1\n");
-    unsetenv("ZDS4_TRACE");
+    test::unsetEnv("ZDS4_TRACE");
     setTraceSink(nullptr);
 }
 

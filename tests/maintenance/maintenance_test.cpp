@@ -2,9 +2,7 @@
 // report of the library's own file.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +11,8 @@
 #include <string>
 
 #include "ZDS4_DLL.h"
+#include "environment.h"
+#include "loaded_library.h"
 #include "scripted_device.h"
 
 namespace zds4::test {
@@ -24,8 +24,8 @@ constexpr uint32_t kPurge = 0x50020304, kRead = 0x52030405, kTimeouts = 0x540506
 
 // Sets ZDS4_MAINTENANCE_CODE for one scope.
 struct CodeSetting {
-    explicit CodeSetting(const char *value) { setenv("ZDS4_MAINTENANCE_CODE", value, 1); }
-    ~CodeSetting() { unsetenv("ZDS4_MAINTENANCE_CODE"); }
+    explicit CodeSetting(const char *value) { setEnv("ZDS4_MAINTENANCE_CODE", value); }
+    ~CodeSetting() { unsetEnv("ZDS4_MAINTENANCE_CODE"); }
 };
 
 TEST(Maintenance, RefusesWithoutCallingTheDriver) {
@@ -135,48 +135,64 @@ TEST(Maintenance, AccessCodeSetting) {
 TEST(Maintenance, VersionOfTheLinkedCode) {
     ZDS4_MaintenanceRequest request{kVersion, 1, 1};
     ASSERT_EQ(ZDS4_Maintenance(kMain, nullptr, nullptr, nullptr, &request), 0u);
+#ifdef _WIN32
+    // Linked into this program, the code reads the program's version resource, and it has none.
+    EXPECT_EQ(request.Value1, 0u);
+    EXPECT_EQ(request.Value2, 0u);
+#else
     EXPECT_EQ(request.Value1, 0x0002001Eu);
     EXPECT_EQ(request.Value2, 0x00020002u);
+#endif
 }
 
-using MaintenanceFunction = uint32_t (*)(uint32_t, ZDS4_MaintenanceLink *, void *, void *,
-                                         ZDS4_MaintenanceRequest *);
+using MaintenanceFunction = uint32_t(ZDS4_CALL *)(uint32_t, ZDS4_MaintenanceLink *, void *, void *,
+                                                   ZDS4_MaintenanceRequest *);
 
 // The version report of a freshly loaded copy of the shared library, as its first call.
 ZDS4_MaintenanceRequest versionOfLoaded(const std::string &path, void (*beforeCall)(const std::string &)) {
     ZDS4_MaintenanceRequest request{kVersion, 1, 1};
-    void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    EXPECT_NE(library, nullptr) << dlerror();
-    if (!library)
-        return request;
-    auto maintenance = reinterpret_cast<MaintenanceFunction>(dlsym(library, "ZDS4_Maintenance"));
+    LoadedLibrary library(path);
+    EXPECT_TRUE(library.loaded()) << library.error();
+    auto maintenance = reinterpret_cast<MaintenanceFunction>(library.symbol("ZDS4_Maintenance"));
     EXPECT_NE(maintenance, nullptr);
     if (beforeCall)
         beforeCall(path);
     if (maintenance) {
         EXPECT_EQ(maintenance(kMain, nullptr, nullptr, nullptr, &request), 0u);
     }
-    dlclose(library);
     return request;
 }
 
 struct ScratchDir {
+    // Named after the test and the time, as tests of this program may run at once.
     std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("zds4_maintenance_" + std::to_string(getpid()));
+        std::filesystem::temp_directory_path() /
+        (std::string("zds4_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     ScratchDir() { std::filesystem::create_directories(path); }
-    ~ScratchDir() { std::filesystem::remove_all(path); }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
 };
 
 TEST(Maintenance, VersionIsTheFirstCallOfTheSharedLibrary) {
     // A copy under a new name, so that it is loaded afresh even if something loaded the original.
     ScratchDir dir;
+#ifdef _WIN32
+    const auto copy = dir.path / "ZDS4_first.dll"; // read from its version resource
+#else
     const auto copy = dir.path / "libZDS4_first.so";
+#endif
     std::filesystem::copy_file(ZDS4_LIBRARY_FILE, copy);
     const ZDS4_MaintenanceRequest request = versionOfLoaded(copy.string(), nullptr);
     EXPECT_EQ(request.Value1, 0x0002001Eu);
     EXPECT_EQ(request.Value2, 0x00020002u);
 }
 
+#ifndef _WIN32
+// Windows keeps a loaded library's file from being replaced, and reads the
+// version resource of the image; the marker scan is the POSIX build's own.
 TEST(Maintenance, VersionIsReadFromTheFileOnDisk) {
     // Once the library is loaded its file is replaced by one that records
     // another version; the report follows the file.
@@ -197,6 +213,8 @@ TEST(Maintenance, VersionIsReadFromTheFileOnDisk) {
     EXPECT_EQ(request.Value1, 0x00070041u);
     EXPECT_EQ(request.Value2, 0x00040003u);
 }
+
+#endif
 
 } // namespace
 } // namespace zds4::test

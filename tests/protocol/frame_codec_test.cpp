@@ -24,6 +24,16 @@ TEST(FrameCodec, ComposesTheWorkedExamples) {
     EXPECT_EQ(composed("WMM", '1', "00001", true).size(), 16u);
 }
 
+TEST(FrameCodec, WritesTheTrailerThatTheReplyCheckAccepts) {
+    for (const bool bcc : {true, false}) {
+        char reply[16] = "%EE$RMM00008";
+        const size_t size = writeTrailer(reply, 12, bcc);
+        ASSERT_EQ(size, replySize(5));
+        EXPECT_EQ(std::string(reply, size), bcc ? "%EE$RMM000086B\r" : "%EE$RMM00008**\r");
+        EXPECT_TRUE(verifyBcc(bytes(std::string(reply, size)), 5, bcc));
+    }
+}
+
 TEST(FrameCodec, BccOfEmptyRangeIsZero) {
     char out[2];
     bccOf(nullptr, 0, out);

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Cross-builds the library, its tests and the C example for 64-bit and 32-bit
+# Windows and runs the tests under Wine (wine64, and the 32-bit loader of
+# wine32), each bitness in a fresh Wine prefix of its build folder. No display
+# and no input are needed. Installs MinGW-w64, GoogleTest's sources and Wine
+# first when they are missing. Arguments go to both ctest runs.
+# Exit status: 0 all passed, 1 a test failed, 3 the tools could not be installed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! scripts/install-deps.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine64 wine32:i386; then
+  echo "test-windows.sh: installing MinGW-w64, googletest, wine64 or wine32:i386 failed" >&2
+  exit 3
+fi
+scripts/build-windows.sh
+
+status=0
+for arch in x86_64 i686; do
+  build=build/win-$arch
+  bits=64 package=wine64
+  [ "$arch" = i686 ] && bits=32 package=wine32:i386
+  prefix=$PWD/$build/wineprefix
+  rm -rf "$prefix" "$prefix.lock"
+  start=$(date +%s)
+  # A loader that cannot run this bitness may exit 0 having run nothing: ask for the marker first.
+  if ! scripts/wine-run.sh "$bits" "$prefix" "$build/bin/wine_marker.exe" 2>&1 | grep -q "ran as a $bits-bit Windows program"; then
+    echo "test-windows.sh: $bits-bit Windows programs do not run under Wine here (is $package installed?)" >&2
+    status=1
+    continue
+  fi
+  echo "Wine prefix for $bits-bit programs ready in $(($(date +%s) - start)) s"
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 "$@" || status=1
+  # Leave no Wine server of ours behind.
+  server=/usr/lib/wine/wineserver$bits
+  [ -x "$server" ] || server=wineserver
+  WINEPREFIX=$prefix "$server" -k 2>/dev/null || true
+done
+exit $status
