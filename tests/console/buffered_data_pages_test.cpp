@@ -22,6 +22,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace console_test;
@@ -166,6 +170,35 @@ private Q_SLOTS:
         QVERIFY(doc);
         QCOMPARE(doc->m_strText, listing);
         QCOMPARE(doc->GetTitle(), listing.left(listing.indexOf(u'\r')));
+    }
+
+    // A listing of 99999 points goes into its field and from there into a Result window without a stall.
+    void longListingIsShownAndOpenedQuickly() {
+        std::string data;
+        for (uint32_t i = 0; i < kHighestBufferPoint; ++i) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%c%04u.%06u", i % 3 ? '+' : '-', i % 10000, (i * 7919u) % 1000000);
+            data.append(text, 12);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const QString listing =
+            ShownListing(BufferReadListing(BufferForm::Rapid, m_handle, 1, kHighestBufferPoint, 0, 0, data.data()));
+        const qint64 buildMs = timer.restart();
+        auto* field = qobject_cast<QPlainTextEdit*>(m_view->Control(kBufferingPage3, kRapid.loaded));
+        field->setPlainText(listing);  // as the read row sets it
+        QCoreApplication::processEvents();
+        const qint64 fieldMs = timer.restart();
+        qobject_cast<QPushButton*>(m_view->Control(kBufferingPage3, kRapid.display))->click();
+        QCoreApplication::processEvents();
+        const qint64 windowMs = timer.elapsed();
+        qInfo("99999-point listing: built %lld ms, into its field %lld ms, Result window %lld ms", buildMs, fieldMs,
+              windowMs);
+        const auto docs = m_run.app->m_pResultTemplate->GetDocuments();
+        QCOMPARE(int(docs.size()), 1);
+        QCOMPARE(qobject_cast<CTextDoc*>(docs.front())->m_strText, listing);
+        // Generous bounds: sanitizer builds are several times slower than release.
+        QVERIFY2(buildMs + fieldMs + windowMs < 15000, qPrintable(QString::number(buildMs + fieldMs + windowMs)));
     }
 
     // The binary row, its group box and labels included, is hidden and disabled.
