@@ -24,6 +24,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -51,6 +52,11 @@ QString TextOf(QWidget* field) {
     }
     auto* text = qobject_cast<QPlainTextEdit*>(field);
     return text ? text->toPlainText() : QStringLiteral("<no field>");
+}
+
+bool MenusEnabled(QMenuBar* bar) {
+    const auto menus = bar->actions();
+    return !menus.isEmpty() && std::all_of(menus.begin(), menus.end(), [](QAction* menu) { return menu->isEnabled(); });
 }
 
 struct PaintCounter : QObject {
@@ -266,12 +272,12 @@ private Q_SLOTS:
         QVERIFY(!m_view->isEnabled() && !button->isEnabled());
         QVERIFY(!otherButton->isEnabled());  // nothing else starts a second procedure
         QVERIFY(other->isEnabled());         // but the other window still works
-        QVERIFY(!m_run.Frame()->menuBar()->isEnabled());
+        QVERIFY(!MenusEnabled(m_run.Frame()->menuBar()));
 
         QTRY_COMPARE_WITH_TIMEOUT(answer.texts, QStringList{QStringLiteral("Ok!")}, 5000);
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(m_view->isEnabled() && button->isEnabled() && otherButton->isEnabled());
-        QVERIFY(m_run.Frame()->menuBar()->isEnabled());
+        QVERIFY(MenusEnabled(m_run.Frame()->menuBar()));
         const QString shown = TextOf(m_view->Control(kProcedurePage, 1906));
         QVERIFY(shown.startsWith(
             QStringLiteral("Result of Buffering procedure\n\nFinalDataPoint = 10000\n\n\t    Number, Data\n"
@@ -331,12 +337,17 @@ private Q_SLOTS:
         MessageBoxAnswer answer(QMessageBox::No);
         qobject_cast<QPushButton*>(m_view->Control(kProcedurePage, 1904))->click();
         QTRY_VERIFY(polls >= 3);
+        // The maximised Controller window keeps its own buttons, in the menu bar's corner.
+        QVERIFY(m_run.Children().front()->isMaximized());
+        QWidget* corner = m_run.Frame()->menuBar()->cornerWidget(Qt::TopRightCorner);
+        QVERIFY(corner && corner->isEnabled());
+        QVERIFY(!MenusEnabled(m_run.Frame()->menuBar()));
         QVERIFY2(paintsBeforePoll[2] > paintsBeforePoll[1], "the page did not repaint between two polls");
         if (program) {
             QVERIFY(m_run.Frame()->close());
         } else {
             QVERIFY(m_run.Children().front()->close());
-            QVERIFY(m_run.Frame()->menuBar()->isEnabled());
+            QVERIFY(MenusEnabled(m_run.Frame()->menuBar()));
         }
         QVERIFY(!CProcedureRunner::AnyRunning());
         QVERIFY(!QApplication::overrideCursor());
