@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev
-  locales python3 python3-venv python3-numpy "$@")
+  libcli11-dev doxygen locales python3 python3-venv python3-numpy "$@")
 
 missing=()
 for p in "${packages[@]}"; do
