@@ -3,43 +3,25 @@
 #include <cstdio>
 
 #include "ZDS4_DLL.h"
-#include "simulator/core/error_codes.h"
+#include "protocol/status_texts.h"
 
 namespace zds4::cli {
 
 std::string resultMeaning(uint32_t result) {
-    switch (result) {
-    case ZDS4_RESULT_OK: return "success";
-    case ZDS4_RESULT_CONTROLLER_ERROR: return "controller error";
-    case ZDS4_RESULT_INVALID_PARAMETER: return "invalid parameter";
-    case ZDS4_RESULT_INVALID_TRANSFER: return "invalid transfer or reply";
-    case ZDS4_RESULT_NO_MEMORY: return "reply buffer not obtainable";
+    using namespace zds4::protocol;
+    if (const char *text = textOf(kResultTexts, result))
+        return text;
     // Driver statuses in the numbering D2XX users know; 4, 5 and 6 are taken by the library's own codes.
-    case 1: return "driver status: invalid handle";
-    case 2: return "driver status: device not found";
-    case 3: return "driver status: device not opened";
-    case 7: return "driver status: invalid baud rate";
-    case 8: return "driver status: device not opened for erase";
-    case 10: return "driver status: failed to write device";
-    default: return "driver status";
-    }
+    if (const char *text = textOf(kDriverStatusTexts, result))
+        return std::string("driver status: ") + text;
+    return "driver status";
 }
 
 std::string controllerErrorMeaning(int32_t code) {
     if (code < 0)
         return "code not hexadecimal";
-    // The codes the simulated controller documents; a real controller may send others.
-    using sim::ErrorCode;
-    switch (static_cast<ErrorCode>(code)) {
-    case ErrorCode::MalformedFrame: return "malformed frame";
-    case ErrorCode::BccMismatch: return "BCC mismatch";
-    case ErrorCode::UnknownCommand: return "unknown command";
-    case ErrorCode::WrongTarget: return "command not for this target";
-    case ErrorCode::MalformedData: return "malformed data field";
-    case ErrorCode::OutOfRange: return "value outside its limits";
-    case ErrorCode::BeyondStoredPoints: return "beyond the points stored";
-    }
-    return "unknown code";
+    const char *text = zds4::protocol::textOf(zds4::protocol::kControllerErrorTexts, static_cast<uint32_t>(code));
+    return text ? text : "unknown code";
 }
 
 std::string failureLine(const char *function, uint32_t result, int32_t controllerError, const std::string &detail) {
