@@ -259,10 +259,6 @@ private:
     std::array<char, 8> text_{};
 };
 
-} // namespace
-
-namespace {
-
 // The form check runs over the whole reply, eight characters at a time: each
 // byte of a word is classed with carry-free arithmetic, its high bit set where
 // the class holds.
