@@ -185,6 +185,7 @@ using ValueOfFn = typename ValueOf<decltype(Fn)>::type;
 
 // The kinds. Integer kinds take 32-bit values of either signedness, as the library's functions do.
 template <auto Fn>
+    requires std::is_integral_v<row_handlers::ValueOfFn<Fn>>
 inline constexpr RowKind S{RowShape::IndexedValue,
                            row_handlers::RunSetting<row_handlers::ValueOfFn<Fn>, Fn>};
 template <row_handlers::IndexedFn<double> Fn>
@@ -200,6 +201,7 @@ inline constexpr RowKind X{RowShape::IndexedCommand, row_handlers::RunSetting<ui
 template <row_handlers::ByValueFn Fn>
 inline constexpr RowKind XV{RowShape::IndexedCommand, row_handlers::RunByValue<Fn>};
 template <auto Fn>
+    requires std::is_integral_v<row_handlers::ValueOfFn<Fn>>
 inline constexpr RowKind S4{RowShape::FixedValue,
                             row_handlers::RunFixedSetting<row_handlers::ValueOfFn<Fn>, Fn>};
 template <row_handlers::CommandFn Fn>

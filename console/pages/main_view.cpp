@@ -30,7 +30,7 @@ CMainView::CMainView(QWidget* parent) : QWidget(parent), m_tab(new TabControl(th
     services.openResultWindow = [](const QString& text) { OpenResultWindow(text); };
     QStringList titles;
     const auto pages = PageSet();
-    Q_ASSERT(pages.size() == kPageCount);
+    static_assert(decltype(pages)::extent == kPageCount);
     for (size_t i = 0; i < pages.size(); ++i) {
         m_pages[i] = new CPage(pages[i].build(), services, m_tab);
         m_pages[i]->hide();

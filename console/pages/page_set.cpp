@@ -26,4 +26,4 @@ constexpr PageDef kPages[] = {
 
 }  // namespace
 
-std::span<const PageDef> PageSet() { return kPages; }
+std::span<const PageDef, kPageSetSize> PageSet() { return kPages; }

@@ -14,7 +14,8 @@ struct PageDef {
     PageSpec (*build)();
 };
 
-std::span<const PageDef> PageSet();
+inline constexpr size_t kPageSetSize = 19;
+std::span<const PageDef, kPageSetSize> PageSet();
 
 // One function per page table.
 PageSpec UsbControlPage1();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 
 namespace zds4::protocol {
 
@@ -30,18 +31,28 @@ inline constexpr CodeText kDriverStatusTexts[] = {
     {5, "insufficient resources"},
     {6, "invalid parameter"},
     {7, "invalid baud rate"},
-    {18, "other driver error"},
+    {8, "device not opened for erase"},
+    {10, "failed to write device"},
 };
 
-// Codes of the controller's error replies, as the simulated controller sends them.
+// Codes of the controller's error replies, as the simulated controller sends
+// them (simulator/core/error_codes.h); a real controller may send others.
 inline constexpr CodeText kControllerErrorTexts[] = {
     {0x01, "malformed frame"},
     {0x02, "BCC mismatch"},
-    {0x03, "unknown mnemonic"},
-    {0x04, "wrong target"},
+    {0x03, "unknown command"},
+    {0x04, "command not for this target"},
     {0x05, "malformed data field"},
     {0x06, "value outside its limits"},
-    {0x07, "range beyond the stored points"},
+    {0x07, "beyond the points stored"},
 };
+
+// The text of a code in one of the tables above, or nullptr.
+template <std::size_t N> constexpr const char *textOf(const CodeText (&table)[N], uint32_t code) {
+    for (const CodeText &row : table)
+        if (row.code == code)
+            return row.text;
+    return nullptr;
+}
 
 } // namespace zds4::protocol

@@ -71,9 +71,16 @@ def _value_type(name: str) -> Any:
 def _describe(name: str) -> str:
     ordinal, engine, kind, target, read, write, minimum, maximum, _three = _api.SETTINGS[name]
     lines = [f"{name} (ordinal {ordinal}, {engine.lower()} setting, target {target}).", ""]
-    doc = _api.DOCS.get(name)
-    if doc:
-        lines += [doc, ""]
+    # The header's summary and description; its argument lines speak of the C arguments.
+    prose = []
+    for line in _api.DOCS.get(name, "").splitlines():
+        if line.startswith(("@", "\\")):
+            break
+        prose.append(line)
+    while prose and not prose[-1]:
+        prose.pop()
+    if prose:
+        lines += prose + [""]
     if kind != "DualRead":
         directions = ", ".join(f"{what} {m}" for what, m in (("read", read), ("write", write)) if m)
         lines.append(f"Limits {minimum} to {maximum}; {directions}.")

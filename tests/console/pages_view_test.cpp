@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
+#include <QSignalSpy>
 
 using namespace pages_test;
 
@@ -119,6 +120,13 @@ private Q_SLOTS:
         tabs.Select(2);
         QCOMPARE(tabs.Tab(2)->y(), 2 * TabControl::kRowHeight);
         QCOMPARE(tabs.Tab(0)->y(), 1 * TabControl::kRowHeight);
+        // The arrow keys step through the tabs from the one with focus.
+        QSignalSpy changes(&tabs, &TabControl::SelChange);
+        QTest::keyClick(tabs.Tab(2), Qt::Key_Left);
+        QTest::keyClick(tabs.Tab(1), Qt::Key_Left);
+        QTest::keyClick(tabs.Tab(0), Qt::Key_Left);
+        QCOMPARE(tabs.CurrentIndex(), 0);
+        QCOMPARE(changes.count(), 2);
     }
 
     void switchingHidesTheOldPageFirstAndKeepsFields() {

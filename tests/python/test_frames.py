@@ -112,8 +112,8 @@ class Frames(unittest.TestCase):
 
     def test_controller_error_text(self):
         error, _ = self.call("ZDS4_HeadSetupMode", 0)
-        self.assertEqual(str(error), "ZDS4_HeadSetupMode: controller error 07: range beyond the stored points")
-        self.assertEqual(error.controller_meaning, "range beyond the stored points")
+        self.assertEqual(str(error), "ZDS4_HeadSetupMode: controller error 07: beyond the points stored")
+        self.assertEqual(error.controller_meaning, "beyond the points stored")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The bash completion of zds4: subcommands, function names from the tool, options, forms.
+# Arguments: the zds4 program, the completion file.
+set -u
+PATH="$(dirname "$1"):$PATH"
+source "$2"
+failed=0
+expect() { # expected words, then the command line up to the cursor
+    local want=$1
+    shift
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _zds4
+    if [[ "${COMPREPLY[*]}" != "$want" ]]; then
+        echo "'$*': got '${COMPREPLY[*]}', want '$want'"
+        failed=1
+    fi
+}
+expect "list limit" zds4 li
+expect "HeadSetupMode" zds4 get headsetu
+expect "HeadSetupMode" zds4 --bcc set HeadSetu
+expect "--form" zds4 buffer run --fo
+expect "binary" zds4 buffer read --form bi
+expect "run read --help" zds4 buffer ""
+expect "lower1 lower2" zds4 limit get lower
+expect "--interval" zds4 measure --int
+exit $failed

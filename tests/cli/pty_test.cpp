@@ -1,0 +1,101 @@
+// The zds4 program against zds4-sim on a pseudo-terminal: the real serial
+// path, the program's own exit statuses, and state kept between invocations.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+
+#include "cli_support.h"
+#include "errors.h"
+#include "sim_process.h"
+
+namespace zds4::test {
+namespace {
+
+class ZdsOverPty : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim.running());
+        setenv("ZDS4_PORTS", ("PTYSIM=" + sim.path()).c_str(), 1);
+        setenv("ZDS4_SIMULATOR", "0", 1);
+    }
+    void TearDown() override { unsetenv("ZDS4_PORTS"); }
+    SimProcess sim{ZDS4_SIM_PROGRAM};
+};
+
+TEST_F(ZdsOverPty, SettingsPersistBetweenRunsAndFailuresKeepTheirStatus) {
+    const ToolRun list = runProgram({"list"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "0\tPTYSIM\n");
+
+    struct Case {
+        std::vector<std::string> set, get;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{"set", "HeadMeasuringRangePointB", "510", "--head", "1"}, {"get", "HeadMeasuringRangePointB", "--head", "1"}, "510"},
+        {{"set", "OutDecisionMax", "-0.25", "--out", "1"}, {"get", "OutDecisionMax", "--out", "1"}, "-0.250000"},
+        {{"set", "OutCycleTriggerTerm", "4096", "--out", "0"}, {"get", "OutCycleTriggerTerm", "--out", "0"}, "4096"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> set = c.set;
+        set.insert(set.begin(), {"--device", "PTYSIM", "--bcc"});
+        const ToolRun written = runProgram(set);
+        ASSERT_EQ(written.status, 0) << written.err;
+        const ToolRun read = runProgram(c.get);
+        EXPECT_EQ(read.status, 0) << read.err;
+        EXPECT_EQ(read.out, c.shown + "\n");
+    }
+    const ToolRun dual = runProgram({"--json", "get", "GetOutAll", "--timeout", "2000"});
+    EXPECT_EQ(dual.status, 0) << dual.err;
+    EXPECT_TRUE(jsonParses(dual.out)) << dual.out;
+
+    const ToolRun refused = runProgram({"set", "OutAverageTimes", "17", "--out", "0"});
+    EXPECT_EQ(refused.status, cli::kExitCallFailed);
+    EXPECT_EQ(refused.err, "ZDS4_OutAverageTimes: invalid parameter: 17 is outside the limits 0 to 16 (result 5)\n");
+    const ToolRun unknown = runProgram({"get", "OutAverageTime"});
+    EXPECT_EQ(unknown.status, cli::kExitUsage);
+    EXPECT_EQ(unknown.err, "zds4: unknown function OutAverageTime; did you mean OutAverageTimes?\n");
+    const ToolRun missing = runProgram({"--device", "A1234", "get", "OutAverageTimes"});
+    EXPECT_EQ(missing.status, cli::kExitNoDevice);
+    EXPECT_EQ(missing.err, "zds4: no controller with serial number A1234 (1 found: PTYSIM)\n");
+    const ToolRun traced = runProgram({"--trace", "get", "CmnSamplingCycle"});
+    EXPECT_NE(traced.err.find("*** ZDS4_CmnSamplingCycle() *** <Normal Complete> Get Data="), std::string::npos) << traced.err;
+}
+
+// One cycle uploaded in rapid form, then the same points read back in the other two forms.
+TEST_F(ZdsOverPty, BufferedPointsAgreeInEveryForm) {
+    const std::string csv = tempPath("pty-rapid.csv");
+    const ToolRun run = runProgram({"buffer", "run", "--points", "400", "--poll", "20", "--csv", csv});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<int64_t> rapid = csvPoints(readFile(csv));
+    ASSERT_EQ(rapid.size(), 400u);
+    for (const char *form : {"normal", "binary"}) {
+        const ToolRun read = runProgram({"buffer", "read", "--from", "1", "--to", "400", "--form", form, "--csv", "-"});
+        EXPECT_EQ(read.status, 0) << read.err;
+        EXPECT_EQ(csvPoints(read.out), rapid) << form;
+    }
+    const ToolRun json = runProgram({"--json", "buffer", "read", "--from", "391", "--to", "400"});
+    EXPECT_TRUE(jsonParses(json.out)) << json.out;
+    std::remove(csv.c_str());
+
+    const std::string limits = "point,value\n1,0.500000\n2,-1.250000\n3,2.000000\n";
+    ASSERT_EQ(runProgram({"limit", "set", "upper1", "-"}, limits).status, 0);
+    const ToolRun back = runProgram({"limit", "get", "upper1", "-", "--from", "1", "--to", "3"});
+    EXPECT_EQ(back.out, limits);
+    // The controller judges the stored points against the limits written.
+    const ToolRun count = runProgram({"get", "GetUpperLimit1JudgeCount", "--out", "0"});
+    EXPECT_EQ(count.status, 0) << count.err;
+}
+
+// Ctrl-C in the middle of a cycle: the program stops buffering on the controller before it exits.
+TEST_F(ZdsOverPty, CtrlCStopsBufferingBeforeTheProgramEnds) {
+    const ToolRun run = runProgram({"buffer", "run", "--points", "96000", "--rate", "15", "--poll", "50"}, {}, 500);
+    EXPECT_EQ(run.status, cli::kExitInterrupted);
+    EXPECT_EQ(run.err, "zds4: interrupted; buffering stopped\n");
+    EXPECT_EQ(runProgram({"get", "ExecBuffering"}).out, "0\n");
+    EXPECT_EQ(runProgram({"get", "BufferStoreNum"}).out, "96000\n") << "the settings were written first";
+}
+
+} // namespace
+} // namespace zds4::test

@@ -1,0 +1,186 @@
+#include "app.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <map>
+
+#include "commands.h"
+#include "errors.h"
+
+#ifndef ZDS4_TOOL_VERSION
+#define ZDS4_TOOL_VERSION "unknown"
+#endif
+
+namespace zds4::cli {
+namespace {
+
+constexpr const char *kExitStatuses =
+    "Every command also takes: --device SERIAL or --index N, --bcc, --timeout MS, --trace, --json\n"
+    "(see zds4 --help).\n"
+    "Exit status: 0 success, 1 a library call failed, 2 usage error or bad input, 3 no such controller,\n"
+    "4 a file could not be read or written, 5 buffering did not finish within --max-wait, 130 interrupted.\n"
+    "Devices: real ports (ZDS4_PORTS, FTDI adapters) and simulated controllers (ZDS4_SIMULATOR=N).";
+
+void addIndexOptions(CLI::App *cmd, IndexOptions &index) {
+    cmd->add_option("--head", index.head, "Head index of a head function: 0 head A, 1 head B (default 0)");
+    cmd->add_option("--out", index.out, "Output index of an output function: 0 OUT1, 1 OUT2 (default 0)");
+}
+
+void addBufferOutputOptions(CLI::App *cmd, BufferOutputOptions &b, bool withForm) {
+    static const std::map<std::string, Form> kForms{{"normal", Form::Normal}, {"binary", Form::Binary}, {"rapid", Form::Rapid}};
+    if (withForm)
+        cmd->add_option("--form", b.form, "Upload form: normal, binary or rapid")
+            ->transform(CLI::CheckedTransformer(kForms, CLI::ignore_case))
+            ->default_str("rapid");
+    cmd->add_option("--out", b.output, "Output: 0 OUT1, 1 OUT2")->default_val(0);
+    cmd->add_option("--csv", b.csv, "Write the points as CSV (point,value) to FILE, or to standard output for -")
+        ->type_name("FILE");
+}
+
+} // namespace
+
+int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err, bool errIsTerminal) {
+    CLI::App app{"zds4: reads and writes the settings of a laser measuring sensor controller, measures, runs\n"
+                 "buffering and moves buffered and limit data, through the ZDS4_DLL library.",
+                 "zds4"};
+    app.footer(kExitStatuses);
+    app.require_subcommand(1);
+    app.fallthrough();
+    app.set_version_flag("--version", "zds4 " ZDS4_TOOL_VERSION);
+
+    DeviceOptions device;
+    bool trace = false, json = false;
+    uint32_t timeout = 0;
+    std::string serial;
+    auto *deviceOption = app.add_option("--device", serial, "Serial number of the controller to open")->type_name("SERIAL");
+    app.add_option("--index", device.index, "Position of the controller in the device list (default 0)")
+        ->excludes(deviceOption);
+    app.add_flag("--bcc", device.bcc, "Send and check block check characters");
+    auto *timeoutOption =
+        app.add_option("--timeout", timeout, "Read and write time-out per byte in ms (through the maintenance entry)")
+            ->check(CLI::Range(1u, 600000u))
+            ->type_name("MS");
+    app.add_flag("--trace", trace, "The library's trace on standard error");
+    app.add_flag("--json", json, "Output as JSON");
+
+    auto *list = app.add_subcommand("list", "List the controllers with index and serial number");
+    bool namesOnly = false;
+    auto *functionsCmd = app.add_subcommand("functions", "List the setting, state and action functions with kind, index and limits");
+    functionsCmd->add_flag("--names", namesOnly, "Names only, one a line");
+
+    std::string name, value;
+    IndexOptions index;
+    auto *get = app.add_subcommand("get", "Read a setting or state: zds4 get HeadSetupMode --head 0");
+    get->add_option("NAME", name, "Function name without ZDS4_ (any case), see: zds4 functions")->required();
+    addIndexOptions(get, index);
+    auto *set = app.add_subcommand("set", "Write a setting or run an action: zds4 set HeadSetupMode 1 --head 0");
+    set->add_option("NAME", name, "Function name without ZDS4_ (any case), see: zds4 functions")->required();
+    set->add_option("VALUE", value, "The value; for ExecMemCopy SOURCE,DESTINATION,COMMAND")->required();
+    addIndexOptions(set, index);
+
+    MeasureOptions measure;
+    auto *measureCmd = app.add_subcommand("measure", "Read the measured values of both outputs");
+    measureCmd->add_option("--count", measure.count, "Number of readings; 0 until Ctrl-C")->default_val(1);
+    measureCmd->add_option("--interval", measure.intervalMs, "Time between readings in ms")->default_val(1000)->type_name("MS");
+    measureCmd->add_option("--csv", measure.csv, "Write CSV (sample,time_ms,out1,out2) to FILE, or - for standard output")
+        ->type_name("FILE");
+
+    auto *buffer = app.add_subcommand("buffer", "Buffering: run a whole cycle, or read stored points");
+    buffer->require_subcommand(1);
+    BufferRunOptions runOptions;
+    BufferSettings &s = runOptions.settings;
+    auto *bufferRun = buffer->add_subcommand(
+        "run", "Write the buffering settings, start buffering, wait for the points (with a progress bar on a\n"
+               "terminal), stop it and upload the stored points. Ctrl-C stops buffering before zds4 exits.");
+    bufferRun->add_option("--cycle", s.samplingCycle, "Sampling cycle code 0-9 (CmnSamplingCycle; default: left as it is)");
+    bufferRun->add_option("--mode", s.mode, "Buffering mode (BufferingMode)")->default_val(0);
+    bufferRun->add_option("--type", s.type, "Buffering type (BufferingType)")->default_val(1);
+    bufferRun->add_option("--rate", s.rate, "Buffering rate code 0-15 (BufferingRate)")->default_val(0);
+    bufferRun->add_option("--points", s.points, "Number of points to store (BufferStoreNum)")->default_val(10000);
+    bufferRun->add_option("--sample-trigger-points", s.sampleTriggerPoints,
+                          "Sampling trigger accumulation amount (BufferSampleTriggerStoreNum)")
+        ->default_val(1);
+    bufferRun->add_option("--self-stop", s.selfStop, "Self stop 0/1 (BufferSelfStop)")->default_val(0);
+    bufferRun->add_option("--event", s.eventCondition, "Trigger condition of the output (BufferEventCondition)")->default_val(0);
+    bufferRun->add_option("--trigger-delay", s.triggerDelay, "Trigger delay (BufferTriggerDelay)")->default_val(0);
+    bufferRun->add_option("--trigger-point", s.triggerPoint, "Trigger point (BufferTriggerPoint)")->default_val(1);
+    bufferRun->add_option("--poll", runOptions.pollMs, "Time between buffer state reads in ms")
+        ->default_val(200)
+        ->check(CLI::Range(10u, 60000u))
+        ->type_name("MS");
+    bufferRun->add_option("--max-wait", runOptions.maxWaitS, "Give up (and stop buffering) after this many seconds")
+        ->default_val(600)
+        ->type_name("S");
+    bool noProgress = false;
+    bufferRun->add_flag("--no-progress", noProgress, "No progress bar, even on a terminal");
+    addBufferOutputOptions(bufferRun, runOptions.output, true);
+
+    uint32_t from = 0, to = 0;
+    BufferOutputOptions readOptions;
+    auto *bufferRead = buffer->add_subcommand("read", "Read stored points A to B of an output");
+    bufferRead->add_option("--from", from, "First point")->required()->type_name("A");
+    bufferRead->add_option("--to", to, "Last point")->required()->type_name("B");
+    addBufferOutputOptions(bufferRead, readOptions, true);
+
+    auto *limit = app.add_subcommand("limit", "Limit data: the four sets upper1, upper2, lower1, lower2 to and from CSV");
+    limit->require_subcommand(1);
+    std::string limitSet, limitFile;
+    std::optional<uint32_t> limitFrom, limitTo;
+    auto *limitGet = limit->add_subcommand("get", "Read a limit-data set into a CSV file (point,value); - for standard output");
+    limitGet->add_option("SET", limitSet, "upper1, upper2, lower1 or lower2")->required();
+    limitGet->add_option("FILE", limitFile, "CSV file, or -")->required();
+    limitGet->add_option("--from", limitFrom, "First point (default 1)");
+    limitGet->add_option("--to", limitTo, "Last point (default: the number of points buffering stores)");
+    auto *limitSetCmd = limit->add_subcommand("set", "Write a limit-data set from a CSV file (point,value, points in a row); - for standard input");
+    limitSetCmd->add_option("SET", limitSet, "upper1, upper2, lower1 or lower2")->required();
+    limitSetCmd->add_option("FILE", limitFile, "CSV file, or -")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &e) {
+        const int status = app.exit(e, out, err);
+        return status == 0 ? kExitOk : kExitUsage;
+    }
+
+    if (trace)
+        setenv("ZDS4_TRACE", "stderr", 1); // read by the library at its first trace
+    if (!serial.empty())
+        device.serial = serial;
+    if (*timeoutOption)
+        device.timeoutMs = timeout;
+    runOptions.progress = !noProgress;
+    Output o{out, err, json, errIsTerminal};
+    try {
+        if (*list)
+            listCommand(o);
+        else if (*functionsCmd)
+            functionsCommand(o, namesOnly);
+        else if (*get)
+            getCommand(o, device, name, index);
+        else if (*set)
+            setCommand(o, device, name, value, index);
+        else if (*measureCmd)
+            measureCommand(o, device, measure);
+        else if (*bufferRun)
+            bufferRunCommand(o, device, runOptions);
+        else if (*bufferRead)
+            bufferReadCommand(o, device, from, to, readOptions);
+        else if (*limitGet)
+            limitGetCommand(o, device, limitSet, limitFile, limitFrom, limitTo);
+        else if (*limitSetCmd)
+            limitSetCommand(o, device, limitSet, limitFile);
+        out.flush();
+        return kExitOk;
+    } catch (const Failure &f) {
+        out.flush();
+        err << f.what() << "\n";
+        return f.status;
+    } catch (const std::exception &e) {
+        out.flush();
+        err << "zds4: " << e.what() << "\n";
+        return kExitCallFailed;
+    }
+}
+
+} // namespace zds4::cli

@@ -1,0 +1,288 @@
+// buffer run, buffer read, limit get and limit set.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+#include "catalogue.h"
+#include "commands.h"
+#include "errors.h"
+#include "interrupt.h"
+#include "progress.h"
+#include "values.h"
+
+namespace zds4::cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char *formName(Form f) {
+    switch (f) {
+    case Form::Normal: return "normal";
+    case Form::Binary: return "binary";
+    case Form::Rapid: return "rapid";
+    }
+    return "?";
+}
+
+// One integer or long setting written through its exported function, by name from the function list.
+void write(const Device &device, const char *shortName, uint32_t index, int64_t value) {
+    const FunctionInfo &f = *findFunction(shortName);
+    CallValue v;
+    v.integer = static_cast<uint32_t>(value);
+    v.longValue = static_cast<int32_t>(value);
+    if (const uint32_t r = f.invoke(device.handle(), index, ZDS4_WRITE, v, device.bcc()); r != 0) {
+        const Limits l = f.limits().front();
+        const bool outside = value < l.minimum || value > l.maximum;
+        callFailed(f.name, r, outside ? std::to_string(value) + " is outside the limits " + limitsText(f)
+                                      : "writing " + std::to_string(value));
+    }
+}
+
+uint32_t read(const Device &device, const char *shortName, uint32_t index) {
+    const FunctionInfo &f = *findFunction(shortName);
+    CallValue v;
+    if (const uint32_t r = f.invoke(device.handle(), index, ZDS4_READ, v, device.bcc()); r != 0)
+        callFailed(f.name, r);
+    return v.integer;
+}
+
+// Points from..to of one output, as millionths, in the chosen form.
+std::vector<int64_t> readPoints(const Device &device, uint32_t output, Form form, uint32_t from, uint32_t to) {
+    // The library refuses a reversed or out-of-range request itself; no buffer for it.
+    const size_t n = to >= from ? size_t{to} - from + 1 : 0;
+    const size_t width = form == Form::Normal ? 11 : form == Form::Rapid ? 12 : 4;
+    std::vector<char> data(n * width + 1);
+    BufferDataRequest request{from, to, 0, data.data()};
+    uint32_t r = 0;
+    const char *function = nullptr;
+    switch (form) {
+    case Form::Normal:
+        function = "ZDS4_GetBufferDataNormal";
+        r = ZDS4_GetBufferDataNormal(device.handle(), output, &request, device.bcc());
+        break;
+    case Form::Rapid: {
+        function = "ZDS4_GetBufferDataRapid";
+        const int32_t absolute = 0;
+        r = ZDS4_GetBufferDataRapid(device.handle(), output, &request, &absolute, device.bcc());
+        break;
+    }
+    case Form::Binary:
+        function = "ZDS4_GetBufferBinaryData";
+        r = ZDS4_GetBufferBinaryData(device.handle(), output, &request, device.bcc());
+        break;
+    }
+    if (r != 0)
+        callFailed(function, r, "points " + std::to_string(from) + " to " + std::to_string(to) + " of OUT" +
+                                    std::to_string(output + 1));
+    std::vector<int64_t> points;
+    points.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const char *at = data.data() + i * width;
+        if (form == Form::Binary) {
+            const auto *b = reinterpret_cast<const unsigned char *>(at);
+            const uint32_t raw = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+            points.push_back(static_cast<int32_t>(raw));
+        } else if (const auto m = fixedTextMillionths(std::string_view(at, width))) {
+            points.push_back(*m);
+        } else {
+            throw Failure(kExitCallFailed, std::string(function) + ": point " + std::to_string(from + i) +
+                                               " is not a value: \"" + std::string(at, width) + "\"");
+        }
+    }
+    return points;
+}
+
+void writePoints(Output &o, const BufferOutputOptions &b, uint32_t from, const std::vector<int64_t> &points,
+                 const std::string &summary) {
+    std::optional<CsvTarget> csv;
+    if (b.csv) {
+        csv.emplace(o, *b.csv);
+        csv->stream() << "point,value\n";
+        for (size_t i = 0; i < points.size(); ++i)
+            csv->stream() << from + i << "," << formatMillionths(points[i]) << "\n";
+        csv->close();
+    }
+    if (o.json && !(csv && csv->toStandardOutput())) {
+        o.out << "{\"output\": " << b.output + 1 << ", \"form\": \"" << formName(b.form) << "\", \"first_point\": " << from
+              << ", \"count\": " << points.size() << ", \"points\": [";
+        for (size_t i = 0; i < points.size(); ++i)
+            o.out << (i ? ",\n " : "\n ") << "{\"point\": " << from + i << ", \"value\": " << formatMillionths(points[i]) << "}";
+        o.out << "]}\n";
+    } else if (!csv) {
+        for (size_t i = 0; i < points.size(); ++i)
+            o.out << from + i << "\t" << formatMillionths(points[i]) << "\n";
+    } else if (!csv->toStandardOutput()) {
+        o.out << summary << ", " << points.size() << " points written to " << *b.csv << "\n";
+    }
+}
+
+// Sleeps up to ms, in short steps so that Ctrl-C is seen promptly.
+void pause(uint32_t ms) {
+    const auto due = Clock::now() + std::chrono::milliseconds(ms);
+    while (!interruptRequested() && Clock::now() < due)
+        std::this_thread::sleep_for(std::min<Clock::duration>(due - Clock::now(), std::chrono::milliseconds(20)));
+}
+
+// Stops buffering on every way out of the wait once it was started.
+class RunningBuffering {
+public:
+    explicit RunningBuffering(const Device &device) : device_(device) {}
+    ~RunningBuffering() {
+        if (!stopped_) {
+            CallValue v; // 0: stop
+            findFunction("ExecBuffering")->invoke(device_.handle(), 0, ZDS4_WRITE, v, device_.bcc());
+        }
+    }
+    void stop() {
+        stopped_ = true;
+        write(device_, "ExecBuffering", 0, 0);
+    }
+
+private:
+    const Device &device_;
+    bool stopped_ = false;
+};
+
+uint32_t limitSetIndex(const std::string &set) {
+    static constexpr const char *kSets[] = {"upper1", "upper2", "lower1", "lower2"};
+    for (uint32_t i = 0; i < 4; ++i)
+        if (set == kSets[i])
+            return i;
+    throw Failure(kExitUsage, "zds4: unknown limit set " + set + " (upper1, upper2, lower1 or lower2)");
+}
+
+using LimitFunction = uint32_t (*)(ZDS4_HANDLE, uint32_t, LimitDataRequest *, bool);
+constexpr LimitFunction kLimitFunctions[] = {ZDS4_BufferUpperLimit1Data, ZDS4_BufferUpperLimit2Data,
+                                             ZDS4_BufferLowerLimit1Data, ZDS4_BufferLowerLimit2Data};
+constexpr const char *kLimitFunctionNames[] = {"ZDS4_BufferUpperLimit1Data", "ZDS4_BufferUpperLimit2Data",
+                                               "ZDS4_BufferLowerLimit1Data", "ZDS4_BufferLowerLimit2Data"};
+
+} // namespace
+
+void bufferRunCommand(Output &o, const DeviceOptions &d, const BufferRunOptions &run) {
+    const BufferSettings &s = run.settings;
+    const uint32_t out = run.output.output;
+    Device device(d);
+    if (s.samplingCycle)
+        write(device, "CmnSamplingCycle", 0, *s.samplingCycle);
+    write(device, "BufferingMode", 0, s.mode);
+    write(device, "BufferingType", 0, s.type);
+    write(device, "BufferingRate", 0, s.rate);
+    write(device, "BufferStoreNum", 0, s.points);
+    write(device, "BufferSampleTriggerStoreNum", 0, s.sampleTriggerPoints);
+    write(device, "BufferSelfStop", 0, s.selfStop);
+    write(device, "BufferEventCondition", out, s.eventCondition);
+    write(device, "BufferTriggerDelay", 0, s.triggerDelay);
+    write(device, "BufferTriggerPoint", 0, s.triggerPoint);
+
+    RunningBuffering buffering(device);
+    write(device, "ExecBuffering", 0, 1);
+    const auto start = Clock::now();
+    ProgressBar bar(o, run.progress && o.errIsTerminal);
+    for (;;) {
+        pause(run.pollMs);
+        if (interruptRequested()) {
+            bar.finish();
+            buffering.stop();
+            throw Failure(kExitInterrupted, "zds4: interrupted; buffering stopped");
+        }
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const uint32_t state = read(device, "GetBufferState", out);
+        bar.update(state == 3 ? s.points : read(device, "GetBufferFinalDataPoint", out), s.points, elapsed);
+        if (state == 3)
+            break;
+        if (elapsed > run.maxWaitS) {
+            bar.finish();
+            buffering.stop();
+            throw Failure(kExitWaitTimedOut, "zds4: buffering did not finish within " + std::to_string(run.maxWaitS) +
+                                                 " s (--max-wait); buffering stopped");
+        }
+    }
+    bar.finish();
+    buffering.stop();
+    const uint32_t last = read(device, "GetBufferFinalDataPoint", out);
+    const std::vector<int64_t> points = readPoints(device, out, run.output.form, 1, last);
+    writePoints(o, run.output, 1, points, "final data point " + std::to_string(last));
+}
+
+void bufferReadCommand(Output &o, const DeviceOptions &d, uint32_t from, uint32_t to, const BufferOutputOptions &b) {
+    Device device(d);
+    const std::vector<int64_t> points = readPoints(device, b.output, b.form, from, to);
+    writePoints(o, b, from, points, "points " + std::to_string(from) + " to " + std::to_string(to));
+}
+
+void limitGetCommand(Output &o, const DeviceOptions &d, const std::string &set, const std::string &file,
+                     std::optional<uint32_t> from, std::optional<uint32_t> to) {
+    const uint32_t row = limitSetIndex(set);
+    Device device(d);
+    const uint32_t first = from.value_or(1);
+    // By default the points the buffering stores: the limits apply to them.
+    const uint32_t last = to ? *to : read(device, "BufferStoreNum", 0);
+    const size_t n = last >= first ? size_t{last} - first + 1 : 0;
+    std::vector<char> data(n * 11 + 1);
+    LimitDataRequest request{first, last, data.data()};
+    if (const uint32_t r = kLimitFunctions[row](device.handle(), ZDS4_READ, &request, device.bcc()); r != 0)
+        callFailed(kLimitFunctionNames[row], r, "points " + std::to_string(first) + " to " + std::to_string(last));
+    CsvTarget csv(o, file);
+    csv.stream() << "point,value\n";
+    for (size_t i = 0; i < n; ++i) {
+        const std::string_view text(data.data() + i * 11, 11);
+        // The library moves limit texts unchecked; show one that is no number as it came.
+        const auto m = fixedTextMillionths(text);
+        csv.stream() << first + i << "," << (m ? formatMillionths(*m) : "\"" + std::string(text) + "\"") << "\n";
+    }
+    csv.close();
+}
+
+void limitSetCommand(Output &, const DeviceOptions &d, const std::string &set, const std::string &file) {
+    const uint32_t row = limitSetIndex(set);
+    std::ifstream fileStream;
+    if (file != "-") {
+        fileStream.open(file);
+        if (!fileStream)
+            throw Failure(kExitFile, "zds4: cannot read " + file);
+    }
+    std::istream &in = file == "-" ? std::cin : fileStream;
+    // point,value lines, an optional header first; the points must follow one another.
+    std::string texts;
+    uint32_t first = 0, expected = 0;
+    std::string line;
+    for (unsigned lineNo = 1; std::getline(in, line); ++lineNo) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || (lineNo == 1 && line.rfind("point", 0) == 0))
+            continue;
+        auto bad = [&](const std::string &why) {
+            throw Failure(kExitUsage, "zds4: " + file + ":" + std::to_string(lineNo) + ": " + why);
+        };
+        const size_t comma = line.find(',');
+        if (comma == std::string::npos)
+            bad("expected point,value");
+        const auto point = parseUnsigned(std::string_view(line).substr(0, comma));
+        const auto value = parseMillionths(std::string_view(line).substr(comma + 1));
+        if (!point)
+            bad("the point is not a whole number");
+        if (!value)
+            bad("the value is not a number with at most six decimals");
+        const auto text = measurementText(*value);
+        if (!text)
+            bad("the value is beyond +-999.999999");
+        if (expected == 0)
+            first = *point;
+        else if (*point != expected)
+            bad("point " + std::to_string(*point) + " does not follow point " + std::to_string(expected - 1));
+        expected = *point + 1;
+        texts += *text;
+    }
+    if (texts.empty())
+        throw Failure(kExitUsage, "zds4: " + file + " holds no point,value lines");
+    Device device(d);
+    LimitDataRequest request{first, expected - 1, texts.data()};
+    if (const uint32_t r = kLimitFunctions[row](device.handle(), ZDS4_WRITE, &request, device.bcc()); r != 0)
+        callFailed(kLimitFunctionNames[row], r, "points " + std::to_string(first) + " to " + std::to_string(expected - 1));
+}
+
+} // namespace zds4::cli

@@ -1,0 +1,108 @@
+#include "device.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "errors.h"
+
+#ifndef ZDS4_TOOL_MAINTENANCE_CODE
+#define ZDS4_TOOL_MAINTENANCE_CODE "MAIN"
+#endif
+
+namespace zds4::cli {
+namespace {
+
+constexpr uint32_t kSetTimeouts = 0x54050607; // maintenance operation 'T'
+
+uint32_t codeOf(const char *letters) {
+    uint32_t code = 0;
+    for (int i = 0; i < 4; ++i)
+        code = (code << 8) | static_cast<unsigned char>(letters[i]);
+    return code;
+}
+
+std::string knownSerials(const std::vector<DeviceEntry> &devices) {
+    if (devices.empty())
+        return "no controller found";
+    std::string text = std::to_string(devices.size()) + " found:";
+    for (const DeviceEntry &d : devices)
+        text += " " + d.serial;
+    return text;
+}
+
+} // namespace
+
+uint32_t maintenanceAccessCode() {
+    const char *setting = std::getenv("ZDS4_MAINTENANCE_CODE");
+    if (setting && std::strlen(setting) == 4) {
+        bool ascii = true;
+        for (int i = 0; i < 4; ++i)
+            ascii = ascii && static_cast<unsigned char>(setting[i]) >= 0x20 && static_cast<unsigned char>(setting[i]) < 0x7F;
+        if (ascii)
+            return codeOf(setting);
+    }
+    return codeOf(ZDS4_TOOL_MAINTENANCE_CODE);
+}
+
+std::vector<DeviceEntry> listDevices() {
+    uint32_t count = 0;
+    if (const uint32_t r = ZDS4_GetCount(&count); r != 0)
+        callFailed("ZDS4_GetCount", r);
+    std::vector<DeviceEntry> devices;
+    for (uint32_t i = 0; i < count; ++i) {
+        char serial[256] = {};
+        if (const uint32_t r = ZDS4_GetSerialNumber(i, serial); r != 0)
+            callFailed("ZDS4_GetSerialNumber", r, "device " + std::to_string(i));
+        serial[sizeof serial - 1] = '\0';
+        devices.push_back({i, serial});
+    }
+    return devices;
+}
+
+Device::Device(const DeviceOptions &options) : bcc_(options.bcc) {
+    const std::vector<DeviceEntry> devices = listDevices();
+    if (options.serial) {
+        bool found = false;
+        for (const DeviceEntry &d : devices)
+            found = found || d.serial == *options.serial;
+        if (!found)
+            throw Failure(kExitNoDevice, "zds4: no controller with serial number " + *options.serial + " (" +
+                                             knownSerials(devices) + ")");
+        serial_ = *options.serial;
+        if (const uint32_t r = ZDS4_Open(&handle_, serial_.c_str()); r != 0)
+            openFailed("ZDS4_Open", r, serial_);
+    } else {
+        if (options.index >= devices.size())
+            throw Failure(kExitNoDevice, "zds4: no controller at index " + std::to_string(options.index) + " (" +
+                                             knownSerials(devices) + ")");
+        serial_ = devices[options.index].serial;
+        if (const uint32_t r = ZDS4_OpenByIndex(options.index, &handle_); r != 0)
+            openFailed("ZDS4_OpenByIndex", r, "index " + std::to_string(options.index));
+    }
+    if (options.timeoutMs) {
+        ZDS4_MaintenanceLink link{handle_, nullptr};
+        ZDS4_MaintenanceRequest request{kSetTimeouts, *options.timeoutMs, *options.timeoutMs};
+        if (const uint32_t r = ZDS4_Maintenance(maintenanceAccessCode(), &link, nullptr, nullptr, &request); r != 0) {
+            ZDS4_Close(handle_);
+            handle_ = nullptr;
+            callFailed("ZDS4_Maintenance", r, "setting the time-out (is ZDS4_MAINTENANCE_CODE right?)");
+        }
+    }
+}
+
+void Device::openFailed(const char *function, uint32_t result, const std::string &detail) {
+    // A port set-up that failed leaves the device open; it is ours to close.
+    if (handle_)
+        ZDS4_Close(handle_);
+    handle_ = nullptr;
+    if (result == 2) // the driver's "device not found": it went away since the listing
+        throw Failure(kExitNoDevice, failureLine(function, result, 0, detail));
+    callFailed(function, result, detail);
+}
+
+Device::~Device() {
+    if (handle_)
+        ZDS4_Close(handle_);
+}
+
+} // namespace zds4::cli

@@ -1,0 +1,41 @@
+// What the tool tells its caller when something fails: one line naming the
+// function, the result code and its meaning (and the controller's code and
+// meaning for an error reply), and a distinct exit status per kind of failure.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace zds4::cli {
+
+enum ExitStatus : int {
+    kExitOk = 0,
+    kExitCallFailed = 1,     // a library call returned a non-zero result
+    kExitUsage = 2,          // bad command line or bad input data
+    kExitNoDevice = 3,       // no controller with that serial number or index
+    kExitFile = 4,           // a file could not be read or written
+    kExitWaitTimedOut = 5,   // buffering did not finish within --max-wait
+    kExitInterrupted = 130,  // Ctrl-C (128 + SIGINT)
+};
+
+// Meaning of a result code: the library's own codes, else a driver status.
+std::string resultMeaning(uint32_t result);
+// Meaning of a controller error code from an error reply (-1: not hexadecimal).
+std::string controllerErrorMeaning(int32_t code);
+// "ZDS4_X: controller error 06: value outside its limits (result 4)" and the like;
+// detail, when given, follows the meaning.
+std::string failureLine(const char *function, uint32_t result, int32_t controllerError,
+                        const std::string &detail = {});
+
+// A failure that ends the command with its status and its one line.
+struct Failure : std::runtime_error {
+    Failure(ExitStatus s, const std::string &line) : std::runtime_error(line), status(s) {}
+    ExitStatus status;
+};
+
+// Throws the failure of a library call that returned result (not 0), taking
+// the controller error code from the library's last-error pair.
+[[noreturn]] void callFailed(const char *function, uint32_t result, const std::string &detail = {});
+
+} // namespace zds4::cli
