@@ -201,6 +201,13 @@ CPlotView::CPlotView(CPlotDoc* document, QWidget* parent)
     ResetZoom();
 }
 
+CPlotView::~CPlotView() {
+    // The chart goes with the view, after this object's points: it must not ask for a redraw then.
+    for (QObject* sender : std::initializer_list<QObject*>{m_chart, m_axisX, m_axisY}) {
+        sender->disconnect(this);
+    }
+}
+
 std::vector<QLineSeries*> CPlotView::Runs() const {
     std::vector<QLineSeries*> runs;
     std::copy_if(m_series.begin(), m_series.end(), std::back_inserter(runs),

@@ -35,6 +35,7 @@ class CPlotView : public QWidget {
 
 public:
     explicit CPlotView(CPlotDoc* document, QWidget* parent = nullptr);
+    ~CPlotView() override;
 
     QChart* Chart() const { return m_chart; }
     QChartView* ChartView() const { return m_view; }
