@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -372,7 +373,16 @@ private Q_SLOTS:
         QTest::mouseMove(chart->viewport(), at(2.9, 5));
         QCOMPARE(plot->CursorText(), "Point 3: not a number");
 
-        // Tiled side by side, the two plots share the area.
+        // The Window menu lists the plots as any other window, and tiled side by side they share the area.
+        QMenu* windowMenu = m_run.Frame()->menuBar()->actions().at(3)->menu();
+        Q_EMIT windowMenu->aboutToShow();
+        QStringList listed;
+        for (QAction* item : windowMenu->actions().mid(5)) {
+            listed << item->text();
+        }
+        QCOMPARE(listed, (QStringList{"&1 Controller1", "&2 Result of ZDS4_GetBufferDataNormal",
+                                      "&3 Plot of Result of ZDS4_GetBufferDataNormal",
+                                      "&4 Plot of Result of ZDS4_GetBufferDataNormal"}));
         m_run.Command(ID_WINDOW_TILE_HORZ);
         const std::vector<CChildFrame*> children = m_run.Children();
         QVERIFY(!children[2]->geometry().intersects(children[3]->geometry()));
