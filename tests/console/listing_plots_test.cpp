@@ -451,6 +451,15 @@ private Q_SLOTS:
 
         QTest::keyClick(chart, Qt::Key_Right);
         QVERIFY(plot->AxisX()->min() > from && plot->AxisX()->max() > to);
+        // A middle drag to the right brings earlier points into view, keeping the span.
+        const double span = plot->AxisX()->max() - plot->AxisX()->min(), before = plot->AxisX()->min();
+        QTest::mousePress(chart->viewport(), Qt::MiddleButton, {}, middle);
+        QMouseEvent drag(QEvent::MouseMove, middle + QPoint(200, 0), chart->viewport()->mapToGlobal(middle + QPoint(200, 0)),
+                         Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(chart->viewport(), &drag);
+        QTest::mouseRelease(chart->viewport(), Qt::MiddleButton, {}, middle + QPoint(200, 0));
+        QVERIFY2(plot->AxisX()->min() < before - span / 10, qPrintable(QString::number(plot->AxisX()->min())));
+        QCOMPARE(plot->AxisX()->max() - plot->AxisX()->min(), span);
         QTest::mouseClick(plot->findChild<QPushButton*>(QStringLiteral("reset")), Qt::LeftButton);
         QCOMPARE(plot->AxisX()->min(), 1.0);
         QCOMPARE(plot->AxisX()->max(), 99999.0);
