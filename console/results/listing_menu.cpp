@@ -21,7 +21,8 @@ void AddListingPointEntries(CTextView* view) {
         menu->addSeparator();
         menu->addAction(CTextView::tr("Plot"), view, [listing] { OpenPlotWindow(*listing); })
             ->setObjectName(QStringLiteral("plot"));
-        menu->addAction(CTextView::tr("Save points as CSV…"), view, [listing, view] { SavePointsAsCsv(*listing, view); })
+        menu->addAction(CTextView::tr("Save points as CSV…"), view,
+                        [listing, view] { SavePointsAsCsv(*listing, view); })
             ->setObjectName(QStringLiteral("csv"));
     });
 }

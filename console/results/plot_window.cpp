@@ -44,7 +44,9 @@ public:
     }
 
 protected:
-    QPointF ValueAt(QPointF viewPos) const { return chart()->mapToValue(chart()->mapFromScene(mapToScene(viewPos.toPoint()))); }
+    QPointF ValueAt(QPointF viewPos) const {
+        return chart()->mapToValue(chart()->mapFromScene(mapToScene(viewPos.toPoint())));
+    }
 
     void wheelEvent(QWheelEvent* event) override {
         const double notches = event->angleDelta().y() / 120.0;
@@ -258,11 +260,13 @@ void CPlotView::ShowCursorAt(QPointF value) {
     const auto next = std::lower_bound(m_points.begin(), m_points.end(), value.x(),
                                        [](const ListingPoint& point, double x) { return point.number < x; });
     auto nearest = next == m_points.end() ? next - 1 : next;
-    if (next != m_points.begin() && next != m_points.end() && value.x() - (next - 1)->number < next->number - value.x()) {
+    if (next != m_points.begin() && next != m_points.end() &&
+        value.x() - (next - 1)->number < next->number - value.x()) {
         nearest = next - 1;
     }
     const std::string text = FormatPointValue(nearest->value);
-    m_cursor->setText(tr("Point %1: %2").arg(nearest->number).arg(text.empty() ? tr("not a number") : QString::fromStdString(text)));
+    m_cursor->setText(
+        tr("Point %1: %2").arg(nearest->number).arg(text.empty() ? tr("not a number") : QString::fromStdString(text)));
 }
 
 void CPlotView::Redraw() {

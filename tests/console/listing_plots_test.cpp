@@ -250,8 +250,9 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << false << "";
         QTest::newRow("failed read") << "Result of ZDS4_GetBufferDataNormal\r\n\r\nResult\r\n\tCode=5\r\n" << false
                                      << "";
-        QTest::newRow("title only, later") << "Notes\nResult of Buffering procedure\n\t    Number, Data\n\t 1, \"+1.0\"\n"
-                                           << false << "";
+        QTest::newRow("title only, later")
+            << "Notes\nResult of Buffering procedure\n\t    Number, Data\n\t 1, \"+1.0\"\n"
+            << false << "";
         QTest::newRow("header, no points") << head << false << "";
         QTest::newRow("gaps") << head + "\t         7, \"+0001.500000\"\n\t         8, \"+0001.5000\n"
                                         "\t         9, \"----\"\n\t        10\n\t        11, \"-0002.000000\"\n"
@@ -328,7 +329,8 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"points.csv"});  // no temporary left
 
         MessageBoxAnswer answer(QMessageBox::Ok);
-        QVERIFY(TriggerEntry(view, QStringLiteral("csv"), answerWith(dir.filePath(QStringLiteral("missing/points.csv")))));
+        QVERIFY(
+            TriggerEntry(view, QStringLiteral("csv"), answerWith(dir.filePath(QStringLiteral("missing/points.csv")))));
         QCOMPARE(answer.texts.size(), 1);
         QVERIFY2(answer.texts.front().startsWith(QStringLiteral("Failed to save the file points.csv: ")),
                  qPrintable(answer.texts.front()));
@@ -337,11 +339,13 @@ private Q_SLOTS:
     void ordinaryResultWindowOffersNeitherEntry() {
         const QStringList listing = EntryTexts(ViewOf(OpenResultWindow(kSmallListing)));
         QCOMPARE(listing.mid(listing.size() - 2), (QStringList{"Plot", "Save points as CSV…"}));
-        for (const QString& text : {QStringLiteral("Hello\r\n"), QString(),
-                                    QStringLiteral("Result of ZDS4_GetBufferDataNormal\r\n\r\nResult\r\n\tCode=6\r\n")}) {
+        for (const QString& text :
+             {QStringLiteral("Hello\r\n"), QString(),
+              QStringLiteral("Result of ZDS4_GetBufferDataNormal\r\n\r\nResult\r\n\tCode=6\r\n")}) {
             const QStringList entries = EntryTexts(ViewOf(OpenResultWindow(text)));
             QVERIFY(!entries.isEmpty());
-            QVERIFY2(!entries.contains("Plot") && !entries.contains("Save points as CSV…"), qPrintable(entries.join('|')));
+            QVERIFY2(!entries.contains("Plot") && !entries.contains("Save points as CSV…"),
+                     qPrintable(entries.join('|')));
         }
     }
 
@@ -442,7 +446,8 @@ private Q_SLOTS:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(chart->viewport(), &wheel);
         const double from = plot->AxisX()->min(), to = plot->AxisX()->max();
-        QVERIFY2(to - from < 99998 * 0.02 && from < 50000 && to > 50000, qPrintable(QStringLiteral("%1 %2").arg(from).arg(to)));
+        QVERIFY2(to - from < 99998 * 0.02 && from < 50000 && to > 50000,
+                 qPrintable(QStringLiteral("%1 %2").arg(from).arg(to)));
         const std::vector<QPointF> near = SeriesPoints(plot).front();
         QCOMPARE(near.front().x(), std::ceil(from) - 1);
         QCOMPARE(near.back().x(), std::floor(to) + 1);
@@ -454,8 +459,9 @@ private Q_SLOTS:
         // A middle drag to the right brings earlier points into view, keeping the span.
         const double span = plot->AxisX()->max() - plot->AxisX()->min(), before = plot->AxisX()->min();
         QTest::mousePress(chart->viewport(), Qt::MiddleButton, {}, middle);
-        QMouseEvent drag(QEvent::MouseMove, middle + QPoint(200, 0), chart->viewport()->mapToGlobal(middle + QPoint(200, 0)),
-                         Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+        QMouseEvent drag(QEvent::MouseMove, middle + QPoint(200, 0),
+                         chart->viewport()->mapToGlobal(middle + QPoint(200, 0)), Qt::NoButton, Qt::MiddleButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(chart->viewport(), &drag);
         QTest::mouseRelease(chart->viewport(), Qt::MiddleButton, {}, middle + QPoint(200, 0));
         QVERIFY2(plot->AxisX()->min() < before - span / 10, qPrintable(QString::number(plot->AxisX()->min())));
