@@ -42,17 +42,20 @@ PlotRuns DecimatePoints(const std::vector<ListingPoint>& sorted, double from, do
         return runs.Take();
     }
 
-    RunBuilder runs(2 * static_cast<size_t>(columns) + 2);
+    RunBuilder runs(2 * static_cast<size_t>(columns) + 4);
     if (begin != first) {
         runs.AddOrBreak(*begin);
     }
-    const double scale = columns / (to - from);
+    // Slices laid from point 0 rather than from the range's edge: a pan moves the range, not the slices,
+    // so the drawn line keeps its shape instead of flickering.
+    const double width = (to - from) / columns;
+    const auto sliceOf = [width](const ListingPoint& point) { return std::floor(point.number / width); };
     auto it = first;
     while (it != last) {
-        const int column = std::min(static_cast<int>((it->number - from) * scale), columns - 1);
+        const double slice = sliceOf(*it);
         auto low = last, high = last;
         bool gap = false;
-        for (; it != last && std::min(static_cast<int>((it->number - from) * scale), columns - 1) == column; ++it) {
+        for (; it != last && sliceOf(*it) == slice; ++it) {
             if (std::isnan(it->value)) {
                 gap = true;
                 continue;

@@ -17,7 +17,7 @@ struct PlotRuns {
 
 // The points of sorted (by number) that lie in [from, to], with one neighbour
 // outside on either side so that the lines run on to the edges. When more
-// than two per column remain, each of columns equal slices of [from, to]
-// keeps only its lowest and highest value, in their order; a slice holding a
-// point that is not a number becomes a run of its own.
+// than two per column remain, each slice of (to - from) / columns points,
+// slices laid from point 0, keeps only its lowest and highest value, in their
+// order; a slice holding a point that is not a number becomes a run of its own.
 PlotRuns DecimatePoints(const std::vector<ListingPoint>& sorted, double from, double to, int columns);

@@ -412,14 +412,12 @@ private Q_SLOTS:
         const std::vector<std::vector<QPointF>> runs = SeriesPoints(plot);
         QCOMPARE(runs.size(), size_t(1));
         const std::vector<QPointF>& drawn = runs.front();
-        QVERIFY(drawn.size() <= 2 * size_t(columns) + 2);
+        QVERIFY(drawn.size() <= 2 * size_t(columns) + 4);
         QVERIFY(std::is_sorted(drawn.begin(), drawn.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); }));
         // Per column, the lowest and highest value of the data and of what is drawn.
-        const double scale = columns / (99999.0 - 1.0);
-        const auto columnOf = [scale, columns](double number) {
-            return size_t(std::min(int((number - 1) * scale), columns - 1));
-        };
-        std::vector<std::pair<double, double>> data(size_t(columns), {INFINITY, -INFINITY});
+        const double width = (99999.0 - 1.0) / columns;
+        const auto columnOf = [width](double number) { return size_t(std::floor(number / width)); };
+        std::vector<std::pair<double, double>> data(size_t(columns) + 1, {INFINITY, -INFINITY});
         std::vector<std::pair<double, double>> kept = data;
         for (uint32_t i = 0; i < millionths.size(); ++i) {
             auto& [low, high] = data[columnOf(i + 1)];
@@ -433,7 +431,7 @@ private Q_SLOTS:
             high = std::max(high, point.y());
         }
         int missing = 0;
-        for (size_t c = 0; c < size_t(columns); ++c) {
+        for (size_t c = 0; c < data.size(); ++c) {
             missing += data[c] != kept[c] ? 1 : 0;
         }
         QCOMPARE(missing, 0);
@@ -485,12 +483,12 @@ private Q_SLOTS:
         for (uint32_t i = 1; i <= 100; ++i) {
             points.push_back({i, i == 50 ? kNaN : double(i % 7)});
         }
-        // 10 columns of 10 points: column 4 (points 41..50) holds the gap.
+        // 10 columns over points 1 to 100, slices of 9.9 points from 0: points 50 to 59 hold the gap.
         const PlotRuns coarse = DecimatePoints(points, 1, 100, 10);
         QCOMPARE(coarse.ends.size(), size_t(3));
         const std::vector<QPointF> gapColumn(coarse.points.begin() + long(coarse.ends[0]),
                                              coarse.points.begin() + long(coarse.ends[1]));
-        QCOMPARE(gapColumn, (std::vector<QPointF>{{41, 6}, {42, 0}}));
+        QCOMPARE(gapColumn, (std::vector<QPointF>{{55, 6}, {56, 0}}));
         // Zoomed in, a point between two gaps is a run of one; the neighbours outside the range are kept.
         points[47].value = kNaN;
         const PlotRuns fine = DecimatePoints(points, 45, 55, 100);
@@ -498,6 +496,22 @@ private Q_SLOTS:
         QCOMPARE(fine.points.front(), QPointF(44, 2));
         QCOMPARE(fine.points[4], QPointF(49, 0));
         QCOMPARE(fine.points.back(), QPointF(56, 0));
+
+        // A pan by a few columns draws the points both views share alike.
+        std::vector<ListingPoint> wave;
+        for (uint32_t i = 1; i <= 10000; ++i) {
+            wave.push_back({i, std::sin(i * 0.37) + (i % 997 == 0 ? 3 : 0)});
+        }
+        const double width = 2000.0 / 100, shift = 3.4 * width;
+        const auto inside = [](const PlotRuns& runs, double from, double to) {
+            std::vector<QPointF> kept;
+            std::copy_if(runs.points.begin(), runs.points.end(), std::back_inserter(kept),
+                         [from, to](QPointF point) { return point.x() >= from && point.x() <= to; });
+            return kept;
+        };
+        const std::vector<QPointF> before = inside(DecimatePoints(wave, 4000, 6000, 100), 4100, 5900);
+        QCOMPARE(inside(DecimatePoints(wave, 4000 + shift, 6000 + shift, 100), 4100, 5900), before);
+        QVERIFY(before.size() > 100 && before.size() < 200);
     }
 
     // A 10 000-point buffering cycle as the operator sees it; ZDS4_PLOT_SCREENSHOT=FILE keeps a picture.
