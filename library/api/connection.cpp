@@ -100,6 +100,9 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_Init(ZDS4_HANDLE hHandle) {
 
 ZDS4_API uint32_t ZDS4_CALL ZDS4_Close(ZDS4_HANDLE hHandle) {
     clearLastError();
+    // A read another thread is blocked in on this handle ends now, with an
+    // I/O error, instead of holding the purge up for its whole time-out.
+    cancelReads(hHandle);
     FT_Purge(hHandle, FT_PURGE_RX | FT_PURGE_TX);
     const FT_STATUS status = FT_Close(hHandle);
     if (status == FT_OK)

@@ -48,7 +48,7 @@ uint32_t transferLimitData(const LimitDataRow &row, driver::FT_HANDLE handle, ch
         return sent;
 
     ReplyBuffer reply;
-    if (const uint32_t received = readUntilCR(session.handle(), reply))
+    if (const uint32_t received = readUntilCR(session.handle(), reply, longestReply(write ? 0 : textLength)))
         return traced(received, "%s(), <ERROR : Receive failed>\n");
     const uint32_t dataLength = write ? 0 : textLength;
     if (!reply.reserve(std::max(reply.length + 1, frame::replySize(dataLength) + 1)))

@@ -13,18 +13,21 @@
 namespace zds4::buffer {
 namespace {
 
-// Reads one byte per driver call until a CR has been stored or maximum bytes
-// have arrived; a reply longer than any valid one is cut there.
+// Reads until a CR has been stored or maximum bytes have arrived, taking what
+// has arrived in one driver call; a reply longer than any valid one is cut there.
 uint32_t readRapidReply(driver::FT_HANDLE handle, ReplyBuffer &reply, uint32_t maximum) {
     reply.length = 0;
+    const auto deadline = replyDeadline(handle, maximum);
     while (reply.length < maximum) {
         uint32_t got = 0;
-        const driver::FT_STATUS status = driver::FT_Read(handle, reply.data + reply.length, 1, &got);
+        const driver::FT_STATUS status = driver::readAvailable(handle, reply.data + reply.length, maximum - reply.length,
+                                                               static_cast<uint8_t>(frame::kCR), deadline, &got);
         if (status != driver::FT_OK)
             return traced(status, "%s(), <ERROR : Receive failed>\n");
         if (got == 0)
             return traced(result::kInvalidTransfer, "%s(), <ERROR : Receive timeout>\n");
-        if (reply.data[reply.length++] == static_cast<uint8_t>(frame::kCR))
+        reply.length += got;
+        if (reply.data[reply.length - 1] == static_cast<uint8_t>(frame::kCR))
             break;
     }
     reply.data[reply.length] = '\0';
@@ -40,26 +43,26 @@ uint32_t readRapid(const BufferDataRow &row, driver::FT_HANDLE handle, char targ
 
     // Every difference at its widest is as long as a measurement text.
     const uint32_t maximum = frame::replySize(n * kMeasurementTextLength);
-    // The texts are built in storage of our own and reach the caller only once
-    // the whole reply has passed, so that a failed read leaves the caller's
-    // buffer as it was.
-    ReplyBuffer reply, texts;
-    if (!reply.reserve(maximum + 1) || !texts.reserve(n * kRapidTextLength))
+    ReplyBuffer reply;
+    if (!reply.reserve(maximum + 1))
         return shortageMemory();
     if (const uint32_t received = readRapidReply(session.handle(), reply, maximum))
         return received;
 
     if (frame::classify(reply.data, reply.length) != frame::ReplyClass::Normal)
         return refuseReply(reply.data, reply.length);
-    char *const values = reinterpret_cast<char *>(texts.data);
+    // The texts reach the caller only once the whole reply has passed, so that
+    // a failed read leaves the caller's buffer as it was: a first pass checks
+    // the form, the second writes the texts (the sums of an absolute read
+    // formed on the way) straight into the caller's buffer.
     constexpr uint32_t kShortest = frame::replySize(kMeasurementTextLength);
-    if (reply.length < kShortest || !parseRapidData(reply.text() + frame::kReplyDataOffset, reply.length - frame::kReplyDataOffset, n, values) ||
+    const char *const received = reply.text() + frame::kReplyDataOffset;
+    const std::size_t length = reply.length - frame::kReplyDataOffset;
+    if (reply.length < kShortest || !parseRapidData(received, length, n, nullptr, false) ||
         !frame::verifyBcc(reply.data, reply.length - frame::kReplyOverhead, bcc))
         return invalidOperation();
-    if (diffSel == 0)
-        accumulateDifferences(values, n);
+    parseRapidData(received, length, n, data, diffSel == 0);
 
-    std::memcpy(data, values, static_cast<std::size_t>(n) * kRapidTextLength);
     *dataSize = reply.length - frame::kReplyOverhead;
     ZDS4_TRACE_TAGGED("%s(), <Normal Complete> Get data Size=%d\n", static_cast<int>(*dataSize));
     return result::kOk;

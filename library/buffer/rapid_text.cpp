@@ -1,5 +1,6 @@
 #include "buffer/rapid_text.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -29,17 +30,21 @@ void writeDifference(char *out, char sign, const char *digits, std::size_t count
     }
 }
 
-void writeDigits(char *out, uint64_t value, int count) {
-    for (int i = count - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + value % 10);
-        value /= 10;
+constexpr auto kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
-}
+    return pairs;
+}();
+
+void writePair(char *out, uint32_t value) { std::memcpy(out, kPairs.data() + 2 * value, 2); }
 
 // |x| in millionths from its exact binary value, rounded to nearest with ties
 // to even, as printf rounds; for |x| below 2^40. Worked in 64-bit halves so
 // that every compiler, 32-bit ones included, takes the same road.
-uint64_t exactMillionths(double magnitude) {
+[[gnu::noinline, gnu::cold]] uint64_t exactMillionths(double magnitude) {
     // magnitude = mantissa / 2^shift, taken from the bits (subnormals included).
     const auto bits = std::bit_cast<uint64_t>(magnitude);
     const auto biased = static_cast<int>(bits >> 52);
@@ -83,10 +88,11 @@ bool millionthsOf(double magnitude, uint64_t &out) {
     // near a tie need the exact computation.
     const double scaled = magnitude * 1e6;
     if (magnitude < 0x1p30) {
-        const auto whole = static_cast<uint64_t>(scaled);
+        // Signed conversions: one instruction each, where unsigned ones branch.
+        const auto whole = static_cast<int64_t>(scaled);
         const double rest = scaled - static_cast<double>(whole);
         if (rest < 0.4375 || rest > 0.5625) {
-            out = whole + (rest > 0.5 ? 1 : 0);
+            out = static_cast<uint64_t>(whole) + (rest > 0.5 ? 1 : 0);
             return true;
         }
     }
@@ -95,36 +101,6 @@ bool millionthsOf(double magnitude, uint64_t &out) {
 }
 
 } // namespace
-
-bool parseRapidData(const char *in, std::size_t length, uint32_t n, char *out) {
-    if (length < kMeasurementTextLength + 3 || !frame::isFixedPoint(in))
-        return false;
-    out[0] = in[0];
-    out[1] = '0';
-    std::memcpy(out + 2, in + 1, kMeasurementTextLength - 1);
-
-    const char *p = in + kMeasurementTextLength;
-    const char *const stop = in + length - 3; // the BCC field and CR are not data
-    uint32_t k = 1;
-    while (k < n && p < stop) {
-        const char sign = *p;
-        if (!isSign(sign))
-            return false;
-        const char *const digits = ++p;
-        while (p < stop && isDigit(*p)) {
-            if (static_cast<std::size_t>(p - digits) == kMaxDifferenceDigits)
-                return false;
-            ++p;
-        }
-        const auto count = static_cast<std::size_t>(p - digits);
-        if (count == 0)
-            return false;
-        writeDifference(out + k * kText, sign, digits, count);
-        ++k;
-    }
-    // Characters left over would be an n-th difference or stray characters.
-    return p == stop && k == n;
-}
 
 double rapidTextValue(const char *text) {
     uint64_t millionths = 0;
@@ -137,35 +113,87 @@ double rapidTextValue(const char *text) {
     return text[0] == '-' ? -value : value;
 }
 
-void formatRapidValue(double x, char *out) {
+namespace {
+
+// Values too large for millionthsOf: printf itself formats them.
+[[gnu::noinline, gnu::cold]] void formatWideValue(double x, char *out) {
+    char wide[400];
+    const int size = std::snprintf(wide, sizeof wide, "%+012.6lf", x);
+    const char *point = size > 0 ? std::strchr(wide, '.') : nullptr;
+    if (!point || point - wide < 5) { // not a number
+        std::memcpy(out, "+0000.000000", kText);
+        return;
+    }
+    out[0] = wide[0];
+    std::memcpy(out + 1, point - 4, 11);
+}
+
+// Runs once per point of a full-range read: kept small enough to be inlined
+// into the parser's loop, two digits at a time.
+inline void formatValue(double x, char *out) {
     uint64_t millionths = 0;
     if (!millionthsOf(std::fabs(x), millionths)) {
-        char wide[400];
-        const int size = std::snprintf(wide, sizeof wide, "%+012.6lf", x);
-        const char *point = size > 0 ? std::strchr(wide, '.') : nullptr;
-        if (!point || point - wide < 5) { // not a number
-            std::memcpy(out, "+0000.000000", kText);
-            return;
-        }
-        out[0] = wide[0];
-        std::memcpy(out + 1, point - 4, 11);
+        formatWideValue(x, out);
         return;
     }
     out[0] = std::signbit(x) ? '-' : '+';
-    writeDigits(out + 1, millionths / 1000000 % 10000, 4);
+    const auto whole = static_cast<uint32_t>(millionths / 1000000 % 10000);
+    const auto part = static_cast<uint32_t>(millionths % 1000000);
+    writePair(out + 1, whole / 100);
+    writePair(out + 3, whole % 100);
     out[5] = '.';
-    writeDigits(out + 6, millionths % 1000000, 6);
+    writePair(out + 6, part / 10000);
+    writePair(out + 8, part / 100 % 100);
+    writePair(out + 10, part % 100);
 }
 
-void accumulateDifferences(char *texts, uint32_t n) {
-    if (n < 2)
-        return;
-    double sum = rapidTextValue(texts);
-    for (uint32_t k = 1; k < n; ++k) {
-        char *text = texts + static_cast<std::size_t>(k) * kText;
-        sum += rapidTextValue(text);
-        formatRapidValue(sum, text);
+} // namespace
+
+void formatRapidValue(double x, char *out) { formatValue(x, out); }
+
+bool parseRapidData(const char *in, std::size_t length, uint32_t n, char *out, bool absolute) {
+    if (length < kMeasurementTextLength + 3 || !frame::isFixedPoint(in))
+        return false;
+    double sum = 0.0;
+    if (out) {
+        out[0] = in[0];
+        out[1] = '0';
+        std::memcpy(out + 2, in + 1, kMeasurementTextLength - 1);
+        // The running sum, as the value texts would give it when read back:
+        // adding as the points are parsed spares a pass over the texts.
+        if (absolute)
+            sum = rapidTextValue(out);
     }
+    const char *p = in + kMeasurementTextLength;
+    const char *const stop = in + length - 3; // the BCC field and CR are not data
+    uint32_t k = 1;
+    while (k < n && p < stop) {
+        const char sign = *p;
+        if (!isSign(sign))
+            return false;
+        const char *const digits = ++p;
+        uint64_t millionths = 0;
+        while (p < stop && isDigit(*p)) {
+            if (static_cast<std::size_t>(p - digits) == kMaxDifferenceDigits)
+                return false;
+            millionths = millionths * 10 + static_cast<uint64_t>(*p - '0');
+            ++p;
+        }
+        const auto count = static_cast<std::size_t>(p - digits);
+        if (count == 0)
+            return false;
+        if (out && absolute) {
+            // The difference text's value: exact over exact, so correctly rounded.
+            const double difference = static_cast<double>(millionths) / 1e6;
+            sum += sign == '-' ? -difference : difference;
+            formatValue(sum, out + k * kText);
+        } else if (out) {
+            writeDifference(out + k * kText, sign, digits, count);
+        }
+        ++k;
+    }
+    // Characters left over would be an n-th difference or stray characters.
+    return p == stop && k == n;
 }
 
 } // namespace zds4::buffer

@@ -9,12 +9,12 @@ namespace zds4::buffer {
 
 // Splits rapid reply data (the characters after the reply head, BCC field and
 // CR included, at least 14) into n value texts of 12 characters at out: the
-// first value, then exactly n - 1 difference fields. False when the data does
-// not hold exactly that; out then holds whatever was written.
-bool parseRapidData(const char *in, std::size_t length, uint32_t n, char *out);
-
-// Replaces texts 1 .. n - 1 by the running sums from text 0 on.
-void accumulateDifferences(char *texts, uint32_t n);
+// first value, then exactly n - 1 difference fields, as received or, when
+// absolute, as the running sums from the first value on (each difference read
+// as its text reads, added in double precision, written as formatRapidValue
+// writes). False when the data does not hold exactly that; out then holds
+// whatever was written. A null out only checks the form.
+bool parseRapidData(const char *in, std::size_t length, uint32_t n, char *out, bool absolute);
 
 // A value text read as a number, as strtod would read it.
 double rapidTextValue(const char *text);

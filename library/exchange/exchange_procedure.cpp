@@ -17,7 +17,7 @@ uint32_t transact(const Session &session, const char *mnemonic, char target, std
 
     if (const uint32_t r = session.send(request.bytes, request.size, "%s(), <ERROR : Send failed>\n"))
         return r;
-    if (const uint32_t r = readUntilCR(session.handle(), reply))
+    if (const uint32_t r = readUntilCR(session.handle(), reply, longestReply(replyDataLength)))
         return traced(r, "%s(), <ERROR : Receive failed>\n");
     if (finishForText(reply) != result::kOk)
         return shortageMemory();

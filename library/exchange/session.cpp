@@ -4,7 +4,7 @@
 
 namespace zds4::exchange {
 
-Session::Session(driver::FT_HANDLE handle) : handle_(handle) {
+Session::Session(driver::FT_HANDLE handle) : lock_(handle), handle_(handle) {
     driver::FT_Purge(handle, driver::FT_PURGE_RX | driver::FT_PURGE_TX);
 }
 

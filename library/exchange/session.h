@@ -9,7 +9,8 @@ namespace zds4::exchange {
 
 // Every exchange begins by making a Session, which purges both driver queues
 // (its status ignored) before anything else, so that a late reply from an
-// earlier exchange is not taken for this one's. Requests go out through it.
+// earlier exchange is not taken for this one's, and holds the device for the
+// whole exchange. Requests go out through it.
 class Session {
 public:
     explicit Session(driver::FT_HANDLE handle);
@@ -23,6 +24,9 @@ public:
     uint32_t send(const char *frame, uint32_t size, const char *failedText) const;
 
 private:
+    // Held from the purge to the last reply byte: other threads' calls on this
+    // handle wait until the exchange is over.
+    driver::ExchangeLock lock_;
     driver::FT_HANDLE handle_;
 };
 

@@ -1,6 +1,7 @@
 // The driver operations over the handle table and the device sources.
 #include "link/driver.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -9,26 +10,39 @@
 #include "link/transport.h"
 
 namespace zds4::driver {
-namespace {
 
-// Open devices by handle number. Handles are never reused, so a slot serves
-// one device for its whole life; slots come in chunks that are never freed
-// while the process runs. A call pins its slot with a user count instead of
-// taking a lock, because the readers make one driver call per reply byte.
+// One open device. Slots live as long as the process and serve one device
+// after another; a handle names its slot and the slot's generation at open,
+// so a handle that was closed no longer matches once its slot moves on.
+// A call pins its slot with a user count instead of taking the table's lock.
 struct Slot {
-    std::atomic<Device *> device{nullptr};
-    std::atomic<uint32_t> users{0};
-    std::shared_ptr<Device> owner; // guarded by HandleTable::mutex
+    std::atomic<uintptr_t> handle{0}; // the open handle served here; 0 while free or closing
+    std::atomic<uint32_t> users{0};   // calls inside the device right now
+    std::atomic<uint32_t> readMs{0};  // the read time-out last set
+    std::atomic<std::thread::id> exchangeHolder{}; // the thread inside an exchange, if any
+    std::mutex exchange;              // held for a whole exchange, and for each lone call
+    Device *device = nullptr;         // set while handle is, until the close has drained the users
+    std::shared_ptr<Device> owner;    // guarded by the table's mutex
+    uint32_t generation = 0;          // guarded by the table's mutex
 };
 
-constexpr uintptr_t kChunkSize = 256;
-constexpr uintptr_t kChunkCount = 4096; // about a million opens per process
+namespace {
+
+// Handles stay below 2^31: callers keep and type them as 32-bit numbers (the
+// console reads a handle field as a signed 32-bit integer). 10 bits name one of
+// 1024 devices open at once; 21 bits of generation make a stale handle match
+// again only after its slot has served two million opens since.
+constexpr unsigned kSlotBits = 10;
+constexpr uint32_t kSlotCount = 1u << kSlotBits;
+constexpr uint32_t kGenerations = (1u << 21) - 1; // 1 ... kGenerations
+constexpr uint32_t kSetUpReadMs = 10000;
 
 struct HandleTable {
     std::mutex mutex; // opening and closing
-    uintptr_t nextHandle = 1;
-    std::atomic<Slot *> chunks[kChunkCount] = {};
-    std::unique_ptr<Slot[]> owned[kChunkCount];
+    Slot slots[kSlotCount];
+    uint32_t everUsed = 0;            // slots handed out at least once
+    uint16_t freed[kSlotCount] = {};  // closed slots, oldest first, so reuse rotates
+    uint32_t freedHead = 0, freedCount = 0;
     std::function<std::vector<DeviceEntry>()> listOverride;
 };
 
@@ -37,12 +51,20 @@ HandleTable &table() {
     return t;
 }
 
+uintptr_t numberOf(FT_HANDLE handle) { return reinterpret_cast<uintptr_t>(handle); }
+
 Slot *slotOf(FT_HANDLE handle) {
-    const uintptr_t n = reinterpret_cast<uintptr_t>(handle);
-    if (n == 0 || n / kChunkSize >= kChunkCount)
+    const uintptr_t n = numberOf(handle);
+    const uintptr_t generation = n >> kSlotBits;
+    if (generation == 0 || generation > kGenerations)
         return nullptr;
-    Slot *chunk = table().chunks[n / kChunkSize].load(std::memory_order_acquire);
-    return chunk ? &chunk[n % kChunkSize] : nullptr;
+    return &table().slots[n & (kSlotCount - 1)];
+}
+
+void unpin(Slot *slot) {
+    // A close waits for the last user to leave.
+    if (slot->users.fetch_sub(1) == 1 && slot->handle.load() == 0)
+        slot->users.notify_all();
 }
 
 // A device pinned for the length of one driver call.
@@ -52,25 +74,38 @@ public:
         if (!slot_)
             return;
         slot_->users.fetch_add(1);
-        device_ = slot_->device.load();
-        if (!device_) {
-            slot_->users.fetch_sub(1);
+        if (slot_->handle.load() != numberOf(handle)) {
+            unpin(slot_);
             slot_ = nullptr;
         }
     }
     ~DeviceRef() {
         if (slot_)
-            slot_->users.fetch_sub(1);
+            unpin(slot_);
     }
     DeviceRef(const DeviceRef &) = delete;
     DeviceRef &operator=(const DeviceRef &) = delete;
-    Device *operator->() const { return device_; }
-    explicit operator bool() const { return device_ != nullptr; }
+    Slot *slot() const { return slot_; }
+    explicit operator bool() const { return slot_ != nullptr; }
 
 private:
     Slot *slot_;
-    Device *device_ = nullptr;
 };
+
+// Runs one operation on the device of an open handle, inside the exchange
+// this thread holds or else under the device's lock for the one call.
+template <class Operation> FT_STATUS onDevice(FT_HANDLE handle, Operation operation) {
+    DeviceRef ref(handle);
+    if (!ref)
+        return FT_INVALID_HANDLE;
+    Slot &slot = *ref.slot();
+    if (slot.exchangeHolder.load(std::memory_order_relaxed) == std::this_thread::get_id())
+        return operation(*slot.device);
+    std::lock_guard lock(slot.exchange);
+    if (slot.handle.load() != numberOf(handle))
+        return FT_INVALID_HANDLE; // closed while this call waited its turn
+    return operation(*slot.device);
+}
 
 std::vector<DeviceEntry> deviceList() {
     std::function<std::vector<DeviceEntry>()> override;
@@ -94,9 +129,13 @@ FT_STATUS openEntry(DeviceEntry &entry, FT_HANDLE *pHandle) {
         return status;
     if (!device)
         return FT_DEVICE_NOT_OPENED;
-    FT_HANDLE handle = attachDevice(std::move(device));
-    if (!handle)
+    std::shared_ptr<Device> opened(std::move(device));
+    FT_HANDLE handle = attachDevice(opened);
+    if (!handle) {
+        // Nothing may stay marked open behind an open that failed.
+        opened->close();
         return FT_INSUFFICIENT_RESOURCES;
+    }
     *pHandle = handle;
     return FT_OK;
 }
@@ -106,18 +145,25 @@ FT_STATUS openEntry(DeviceEntry &entry, FT_HANDLE *pHandle) {
 FT_HANDLE attachDevice(std::shared_ptr<Device> device) {
     HandleTable &t = table();
     std::lock_guard lock(t.mutex);
-    const uintptr_t n = t.nextHandle;
-    const uintptr_t chunk = n / kChunkSize;
-    if (chunk >= kChunkCount || !device)
+    if (!device)
         return nullptr;
-    if (!t.owned[chunk]) {
-        t.owned[chunk] = std::make_unique<Slot[]>(kChunkSize);
-        t.chunks[chunk].store(t.owned[chunk].get(), std::memory_order_release);
+    uint32_t index;
+    if (t.freedCount > 0) {
+        index = t.freed[t.freedHead];
+        t.freedHead = (t.freedHead + 1) % kSlotCount;
+        --t.freedCount;
+    } else if (t.everUsed < kSlotCount) {
+        index = t.everUsed++;
+    } else {
+        return nullptr;
     }
-    Slot &slot = t.owned[chunk][n % kChunkSize];
+    Slot &slot = t.slots[index];
+    slot.generation = slot.generation % kGenerations + 1;
     slot.owner = std::move(device);
-    slot.device.store(slot.owner.get());
-    ++t.nextHandle;
+    slot.device = slot.owner.get();
+    slot.readMs.store(kSetUpReadMs);
+    const uintptr_t n = uintptr_t{slot.generation} << kSlotBits | index;
+    slot.handle.store(n);
     return reinterpret_cast<FT_HANDLE>(n);
 }
 
@@ -167,67 +213,119 @@ FT_STATUS FT_OpenEx(void *pArg1, uint32_t flags, FT_HANDLE *pHandle) {
     return FT_DEVICE_NOT_FOUND;
 }
 
-#define ZDS4_WITH_DEVICE(handle)                                                                   \
-    DeviceRef device(handle);                                                                      \
-    if (!device)                                                                                   \
-        return FT_INVALID_HANDLE;
-
 FT_STATUS FT_SetTimeouts(FT_HANDLE handle, uint32_t readTimeoutMs, uint32_t writeTimeoutMs) {
-    ZDS4_WITH_DEVICE(handle)
-    return device->setTimeouts(readTimeoutMs, writeTimeoutMs);
+    DeviceRef ref(handle);
+    const FT_STATUS status = onDevice(handle, [&](Device &d) { return d.setTimeouts(readTimeoutMs, writeTimeoutMs); });
+    if (status == FT_OK && ref)
+        ref.slot()->readMs.store(readTimeoutMs); // the whole-reply bound of the readers starts from it
+    return status;
 }
 
 FT_STATUS FT_SetBaudRate(FT_HANDLE handle, uint32_t baudRate) {
-    ZDS4_WITH_DEVICE(handle)
-    return device->setBaudRate(baudRate);
+    return onDevice(handle, [&](Device &d) -> FT_STATUS { return d.setBaudRate(baudRate); });
 }
 
 FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, uint8_t wordLength, uint8_t stopBits, uint8_t parity) {
-    ZDS4_WITH_DEVICE(handle)
-    return device->setDataCharacteristics(wordLength, stopBits, parity);
+    return onDevice(handle, [&](Device &d) -> FT_STATUS { return d.setDataCharacteristics(wordLength, stopBits, parity); });
 }
 
 FT_STATUS FT_Purge(FT_HANDLE handle, uint32_t mask) {
-    ZDS4_WITH_DEVICE(handle)
-    return device->purge(mask);
+    return onDevice(handle, [&](Device &d) -> FT_STATUS { return d.purge(mask); });
 }
 
 FT_STATUS FT_Write(FT_HANDLE handle, const void *buffer, uint32_t bytesToWrite, uint32_t *bytesWritten) {
-    ZDS4_WITH_DEVICE(handle)
-    if (!bytesWritten || (!buffer && bytesToWrite))
-        return FT_INVALID_PARAMETER;
-    *bytesWritten = 0;
-    return device->write(static_cast<const uint8_t *>(buffer), bytesToWrite, bytesWritten);
+    return onDevice(handle, [&](Device &d) -> FT_STATUS {
+        if (!bytesWritten || (!buffer && bytesToWrite))
+            return FT_INVALID_PARAMETER;
+        *bytesWritten = 0;
+        return d.write(static_cast<const uint8_t *>(buffer), bytesToWrite, bytesWritten);
+    });
 }
 
 FT_STATUS FT_Read(FT_HANDLE handle, void *buffer, uint32_t bytesToRead, uint32_t *bytesReturned) {
-    ZDS4_WITH_DEVICE(handle)
-    if (!bytesReturned || (!buffer && bytesToRead))
-        return FT_INVALID_PARAMETER;
-    *bytesReturned = 0;
-    return device->read(static_cast<uint8_t *>(buffer), bytesToRead, bytesReturned);
+    return onDevice(handle, [&](Device &d) -> FT_STATUS {
+        if (!bytesReturned || (!buffer && bytesToRead))
+            return FT_INVALID_PARAMETER;
+        *bytesReturned = 0;
+        return d.read(static_cast<uint8_t *>(buffer), bytesToRead, bytesReturned);
+    });
 }
 
 FT_STATUS FT_GetStatus(FT_HANDLE handle, uint32_t *rxBytes, uint32_t *txBytes, uint32_t *eventStatus) {
-    ZDS4_WITH_DEVICE(handle)
-    if (!rxBytes || !txBytes || !eventStatus)
-        return FT_INVALID_PARAMETER;
-    return device->getStatus(rxBytes, txBytes, eventStatus);
+    return onDevice(handle, [&](Device &d) -> FT_STATUS {
+        if (!rxBytes || !txBytes || !eventStatus)
+            return FT_INVALID_PARAMETER;
+        return d.getStatus(rxBytes, txBytes, eventStatus);
+    });
 }
 
 FT_STATUS FT_Close(FT_HANDLE handle) {
+    HandleTable &t = table();
     Slot *slot = slotOf(handle);
+    Device *device;
     {
-        std::lock_guard lock(table().mutex);
-        if (!slot || !slot->device.exchange(nullptr))
+        std::lock_guard lock(t.mutex);
+        if (!slot || slot->handle.load() != numberOf(handle))
             return FT_INVALID_HANDLE;
+        slot->handle.store(0);
+        device = slot->device;
     }
-    // Calls that pinned the device before the exchange finish first; no other
-    // caller can reach this slot's owner any more.
-    while (slot->users.load() != 0)
-        std::this_thread::yield();
-    std::shared_ptr<Device> device = std::move(slot->owner);
-    return device->close();
+    // No new call reaches the device now. One that is waiting for bytes is
+    // woken rather than waited for; the others finish their one operation.
+    device->cancelReads();
+    for (uint32_t users = slot->users.load(); users != 0; users = slot->users.load())
+        slot->users.wait(users);
+    std::shared_ptr<Device> owner;
+    {
+        std::lock_guard lock(t.mutex);
+        owner = std::move(slot->owner);
+        slot->device = nullptr;
+    }
+    const FT_STATUS status = owner->close();
+    owner.reset();
+    std::lock_guard lock(t.mutex);
+    t.freed[(t.freedHead + t.freedCount) % kSlotCount] = static_cast<uint16_t>(slot - t.slots);
+    ++t.freedCount;
+    return status;
+}
+
+FT_STATUS readAvailable(FT_HANDLE handle, uint8_t *buffer, uint32_t size, int stop, Clock::time_point deadline,
+                        uint32_t *got) {
+    return onDevice(handle, [&](Device &d) -> FT_STATUS {
+        if (!got || (!buffer && size))
+            return FT_INVALID_PARAMETER;
+        *got = 0;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const uint32_t waitMs = left <= 0 ? 0 : static_cast<uint32_t>(std::min<long long>(left, UINT32_MAX));
+        return d.readAvailable(buffer, size, stop, waitMs, got);
+    });
+}
+
+uint32_t readTimeoutOf(FT_HANDLE handle) {
+    DeviceRef ref(handle);
+    return ref ? ref.slot()->readMs.load(std::memory_order_relaxed) : 0;
+}
+
+void cancelReads(FT_HANDLE handle) {
+    DeviceRef ref(handle);
+    if (ref)
+        ref.slot()->device->cancelReads();
+}
+
+ExchangeLock::ExchangeLock(FT_HANDLE handle) {
+    Slot *slot = slotOf(handle);
+    if (!slot || slot->exchangeHolder.load(std::memory_order_relaxed) == std::this_thread::get_id())
+        return;
+    slot->exchange.lock();
+    slot->exchangeHolder.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    slot_ = slot;
+}
+
+ExchangeLock::~ExchangeLock() {
+    if (!slot_)
+        return;
+    slot_->exchangeHolder.store(std::thread::id{}, std::memory_order_relaxed);
+    slot_->exchange.unlock();
 }
 
 } // namespace zds4::driver

@@ -3,6 +3,7 @@
 // namespace of ours so they never clash with a vendor driver in the process.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace zds4::driver {
@@ -40,5 +41,47 @@ FT_STATUS FT_Write(FT_HANDLE handle, const void *buffer, uint32_t bytesToWrite, 
 FT_STATUS FT_Read(FT_HANDLE handle, void *buffer, uint32_t bytesToRead, uint32_t *bytesReturned);
 FT_STATUS FT_GetStatus(FT_HANDLE handle, uint32_t *rxBytes, uint32_t *txBytes, uint32_t *eventStatus);
 FT_STATUS FT_Close(FT_HANDLE handle);
+
+// Beyond the vendor's operations: what the reply readers and the exported
+// functions need from the layer.
+
+// No stop byte for readAvailable.
+constexpr int kNoStop = -1;
+using Clock = std::chrono::steady_clock;
+
+// Takes the bytes that have already arrived, up to size, in one call, ending
+// after the first byte equal to stop, and waits, only when none has arrived,
+// until the deadline but never longer than the read time-out. A time-out is
+// FT_OK with 0 bytes, as with FT_Read.
+FT_STATUS readAvailable(FT_HANDLE handle, uint8_t *buffer, uint32_t size, int stop, Clock::time_point deadline,
+                        uint32_t *got);
+
+// The read time-out the device was last given through FT_SetTimeouts (10000 ms,
+// the port set-up's, before that); 0 for a handle that is not open.
+uint32_t readTimeoutOf(FT_HANDLE handle);
+
+// Wakes a read that waits on the handle and fails every later read with
+// FT_IO_ERROR: the handle is about to be closed. FT_Close does this itself;
+// ZDS4_Close calls it first so that its purge does not wait behind a read
+// another thread is blocked in.
+void cancelReads(FT_HANDLE handle);
+
+struct Slot;
+
+// Holds one device for a whole exchange (purge, request, reply): the calls of
+// other threads on the same handle wait until it ends, so that threads may
+// share a handle. Cheap when nobody else uses the device (one uncontended
+// mutex). A thread may nest exchanges on the same handle; FT_Close does not
+// wait for the lock (it wakes the reader instead).
+class ExchangeLock {
+public:
+    explicit ExchangeLock(FT_HANDLE handle);
+    ~ExchangeLock();
+    ExchangeLock(const ExchangeLock &) = delete;
+    ExchangeLock &operator=(const ExchangeLock &) = delete;
+
+private:
+    Slot *slot_ = nullptr; // locked by this object; null for an unknown handle or a nested exchange
+};
 
 } // namespace zds4::driver

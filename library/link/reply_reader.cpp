@@ -1,8 +1,10 @@
 #include "link/reply_reader.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
+#include "link/trace.h"
 #include "protocol/frame_codec.h"
 
 namespace zds4 {
@@ -15,6 +17,22 @@ bool growthFails() {
     while (left >= 0 && !g_growthsBeforeFailure.compare_exchange_weak(left, left - 1, std::memory_order_relaxed))
         ;
     return left == 0;
+}
+
+uint64_t wholeSteps(uint64_t bytes) {
+    return (bytes + ReplyBuffer::kStep - 1) / ReplyBuffer::kStep * ReplyBuffer::kStep;
+}
+
+// 921600 baud, 8N1: ten bit times a byte.
+constexpr uint64_t kWireBytesPerSecond = 92160;
+
+constexpr uint8_t kCR = static_cast<uint8_t>(frame::kCR);
+
+// Traces why a read that brought nothing failed when the whole-reply time, not
+// the read time-out, is what ran out.
+void traceIfLate(driver::Clock::time_point deadline) {
+    if (driver::Clock::now() >= deadline)
+        ZDS4_TRACE_TAGGED("%s(), <ERROR : Reply not complete in time>\n");
 }
 } // namespace
 
@@ -29,36 +47,59 @@ void ReplyBuffer::release() {
     capacity = 0;
 }
 
-bool ReplyBuffer::reserve(uint32_t needed) {
-    if (capacity >= needed)
-        return true;
-    const uint64_t missing = uint64_t{needed} - capacity;
-    const uint64_t steps = (missing + kStep - 1) / kStep;
-    const uint64_t grown = capacity + steps * kStep;
-    if (grown > UINT32_MAX || growthFails())
+bool ReplyBuffer::resize(uint64_t newCapacity) {
+    if (newCapacity > UINT32_MAX || growthFails())
         return false;
-    void *p = std::realloc(data, static_cast<size_t>(grown));
+    void *p = std::realloc(data, static_cast<size_t>(newCapacity));
     if (!p)
         return false;
     data = static_cast<uint8_t *>(p);
-    capacity = static_cast<uint32_t>(grown);
+    capacity = static_cast<uint32_t>(newCapacity);
     return true;
 }
 
-uint32_t readUntilCR(driver::FT_HANDLE handle, ReplyBuffer &reply) {
+bool ReplyBuffer::reserve(uint32_t needed) {
+    return capacity >= needed || resize(wholeSteps(needed));
+}
+
+bool ReplyBuffer::grow(uint32_t needed, uint32_t limit) {
+    if (capacity >= needed)
+        return true;
+    const uint64_t doubled = std::max<uint64_t>(uint64_t{capacity} * 2, kStep);
+    return resize(wholeSteps(std::max<uint64_t>(needed, std::min<uint64_t>(doubled, limit))));
+}
+
+driver::Clock::time_point replyDeadline(driver::FT_HANDLE handle, uint32_t longest) {
+    const uint64_t wireUs = (uint64_t{longest} * 1000000 + kWireBytesPerSecond - 1) / kWireBytesPerSecond;
+    return driver::Clock::now() + std::chrono::milliseconds(driver::readTimeoutOf(handle)) +
+           std::chrono::microseconds(wireUs);
+}
+
+uint32_t readUntilCR(driver::FT_HANDLE handle, ReplyBuffer &reply, uint32_t longest) {
     reply.length = 0;
+    const auto deadline = replyDeadline(handle, longest);
     for (;;) {
-        uint8_t byte = 0;
+        if (reply.length >= longest) {
+            // No reply this request can bring is as long: what follows is not
+            // waited for, and what has come is dropped with the rest.
+            driver::FT_Purge(handle, driver::FT_PURGE_RX);
+            ZDS4_TRACE_TAGGED("%s(), <ERROR : Reply longer than %u bytes>\n", static_cast<unsigned>(longest));
+            return 6;
+        }
+        if (reply.length == reply.capacity && !reply.grow(reply.length + 1, longest))
+            return 9;
+        const uint32_t room = std::min(reply.capacity, longest) - reply.length;
         uint32_t got = 0;
-        const driver::FT_STATUS status = driver::FT_Read(handle, &byte, 1, &got);
+        const driver::FT_STATUS status =
+            driver::readAvailable(handle, reply.data + reply.length, room, kCR, deadline, &got);
         if (status != driver::FT_OK)
             return status;
-        if (got == 0)
+        if (got == 0) {
+            traceIfLate(deadline);
             return 6;
-        if (reply.length == UINT32_MAX || !reply.reserve(reply.length + 1))
-            return 9;
-        reply.data[reply.length++] = byte;
-        if (byte == static_cast<uint8_t>(frame::kCR))
+        }
+        reply.length += got;
+        if (reply.data[reply.length - 1] == kCR)
             return 0;
     }
 }
@@ -77,19 +118,27 @@ uint32_t readCounted(driver::FT_HANDLE handle, uint8_t *destination, uint32_t ma
     *count = 0;
     if (maximum == 0)
         return 0;
+    const auto deadline = replyDeadline(handle, maximum);
+    constexpr uint32_t kHeader = frame::kHeaderSize;
     bool errorReply = false;
     for (;;) {
+        // The header alone first: once it shows an error reply, the read ends
+        // at the first CR after it and must not take bytes beyond.
+        const uint32_t want = *count < kHeader ? std::min(maximum, kHeader) - *count : maximum - *count;
         uint32_t got = 0;
-        const driver::FT_STATUS status = driver::FT_Read(handle, destination + *count, 1, &got);
+        const driver::FT_STATUS status = driver::readAvailable(handle, destination + *count, want,
+                                                               errorReply ? kCR : driver::kNoStop, deadline, &got);
         if (status != driver::FT_OK)
             return status;
-        if (got == 0)
+        if (got == 0) {
+            traceIfLate(deadline);
             return 6;
-        const uint8_t byte = destination[*count];
-        ++*count;
-        if (*count == frame::kHeaderSize)
-            errorReply = frame::classify(destination, frame::kHeaderSize) == frame::ReplyClass::Error;
-        if (errorReply && byte == static_cast<uint8_t>(frame::kCR))
+        }
+        const bool headerDone = *count < kHeader && *count + got == kHeader;
+        *count += got;
+        if (headerDone)
+            errorReply = frame::classify(destination, kHeader) == frame::ReplyClass::Error;
+        else if (errorReply && destination[*count - 1] == kCR)
             return 0;
         if (*count >= maximum)
             return 0;

@@ -1,5 +1,7 @@
-// Reading replies one byte per driver call: the growable reply buffer, the
-// CR-terminated reader and the counted reader.
+// Reading replies: the growable reply buffer, the CR-terminated reader and the
+// counted reader. Both take what has already arrived in one driver call, and
+// both are bounded: by the longest reply the request can legitimately bring,
+// and in time by the read time-out plus that reply's time on the wire.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +10,9 @@
 
 namespace zds4 {
 
-// Grows only, in whole steps of 256 bytes; released on every path by its destructor.
+// Released on every path by its destructor. reserve() grows in whole steps of
+// 256 bytes; the readers grow it geometrically, so that a long reply costs a
+// few allocations rather than one per 256 bytes.
 class ReplyBuffer {
 public:
     static constexpr uint32_t kStep = 256;
@@ -18,6 +22,9 @@ public:
     ~ReplyBuffer();
 
     bool reserve(uint32_t needed);
+    // At least needed: twice the capacity (256 at first) but no more than
+    // limit, rounded up to whole steps.
+    bool grow(uint32_t needed, uint32_t limit);
     void release();
 
     uint8_t *data = nullptr;
@@ -25,20 +32,42 @@ public:
     uint32_t capacity = 0;
 
     const char *text() const { return reinterpret_cast<const char *>(data); }
+
+private:
+    bool resize(uint64_t newCapacity);
 };
 
 // Test hook: the nth growth of a reply buffer from now on (0 = the next) fails
 // as an allocation would; -1 turns it off. One failure, then growth works again.
 void failGrowth(int nth);
 
-// Reads up to and including CR. Result: 0, a driver status, 6 (time-out) or 9.
-uint32_t readUntilCR(driver::FT_HANDLE handle, ReplyBuffer &reply);
+// Room a CR-terminated reply gets beyond the normal reply of its request
+// (dataLength + 10 bytes): an error reply with text after its code, or a normal
+// reply a few bytes too long, still reaches the callers' own checks.
+constexpr uint32_t kReplyMargin = 64;
+
+// The longest reply a request whose normal reply carries dataLength data bytes
+// may bring before the reader gives up on it.
+constexpr uint32_t longestReply(uint64_t dataLength) {
+    const uint64_t longest = dataLength + 10 + kReplyMargin;
+    return longest > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(longest);
+}
+
+// When a reply of at most longest bytes must be complete: the handle's read
+// time-out after now, plus the time those bytes take on the wire at 921600 baud.
+driver::Clock::time_point replyDeadline(driver::FT_HANDLE handle, uint32_t longest);
+
+// Reads up to and including CR, at most longest bytes. Result: 0, a driver
+// status, 6 (time-out, the whole-reply time ran out, or longest bytes without
+// a CR: then the rest is purged and it is traced) or 9.
+uint32_t readUntilCR(driver::FT_HANDLE handle, ReplyBuffer &reply, uint32_t longest);
 
 // Makes room for a NUL after the reply (at least 256 bytes) and writes it. 0 or 9.
 uint32_t finishForText(ReplyBuffer &reply);
 
 // Reads exactly maximum bytes, or up to a CR once the first four bytes show an
-// error reply. Result: 0, a driver status or 6 (time-out).
+// error reply. Result: 0, a driver status or 6 (time-out, or the whole-reply
+// time ran out).
 uint32_t readCounted(driver::FT_HANDLE handle, uint8_t *destination, uint32_t maximum, uint32_t *count);
 
 } // namespace zds4

@@ -180,6 +180,35 @@ public:
         return FT_OK;
     }
 
+    // The reply readers' path: what the last system call brought, through the
+    // first stop byte, in one call; only an empty buffer waits, as read() does
+    // or, for a wait shorter than the read time-out, through poll().
+    FT_STATUS readAvailable(uint8_t *data, uint32_t size, int stop, uint32_t waitMs, uint32_t *got) override {
+        if (size == 0)
+            return FT_OK;
+        uint32_t first = 0;
+        if (head_ == tail_) {
+            if (waitMs < readMs_) {
+                if (const FT_STATUS status = fill(Clock::now() + std::chrono::milliseconds(waitMs)))
+                    return status;
+            } else {
+                const FT_STATUS status = read(data, 1, &first);
+                if (status != FT_OK || first == 0 || size == 1 || (stop != kNoStop && data[0] == stop)) {
+                    *got = first;
+                    return status;
+                }
+            }
+        }
+        uint32_t n = std::min<uint32_t>(size - first, tail_ - head_);
+        if (stop != kNoStop)
+            if (const void *end = std::memchr(buffer_ + head_, stop, n))
+                n = static_cast<uint32_t>(static_cast<const uint8_t *>(end) - (buffer_ + head_)) + 1;
+        std::memcpy(data + first, buffer_ + head_, n);
+        head_ += n;
+        *got = first + n;
+        return FT_OK;
+    }
+
     FT_STATUS getStatus(uint32_t *rxBytes, uint32_t *txBytes, uint32_t *eventStatus) override {
         int pending = 0, queued = 0;
         if (ioctl(fd_, FIONREAD, &pending) != 0)

@@ -4,12 +4,13 @@
 // arrived and wait up to the read time-out when nothing has.
 #include "link/transport_simulated.h"
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "link/trace.h"
 
@@ -118,26 +119,19 @@ public:
     }
 
     FT_STATUS read(uint8_t *data, uint32_t size, uint32_t *got) override {
-        std::lock_guard lock(mutex_);
-        if (size == 0)
-            return FT_OK;
-        size_t ready = readyBytes();
-        if (ready == 0) {
-            // Wait for the next byte of a slow reply if it comes in time, else
-            // for the time-out. Sleeps can end early (Windows' timer is
-            // coarse), so look again until one of the two has come.
-            const auto deadline = Clock::now() + std::chrono::milliseconds(readMs_);
-            const bool coming = head_ < rx_.size() && pace_;
-            while ((ready = readyBytes()) == 0 && Clock::now() < deadline)
-                std::this_thread::sleep_until(coming ? std::min(dueTime(head_), deadline) : deadline);
-            if (ready == 0)
-                return FT_OK;
+        return take(data, size, kNoStop, UINT32_MAX, got);
+    }
+
+    FT_STATUS readAvailable(uint8_t *data, uint32_t size, int stop, uint32_t waitMs, uint32_t *got) override {
+        return take(data, size, stop, waitMs, got);
+    }
+
+    void cancelReads() override {
+        {
+            std::lock_guard lock(mutex_);
+            cancelled_ = true;
         }
-        const size_t n = std::min<size_t>(size, ready);
-        std::memcpy(data, rx_.data() + head_, n);
-        head_ += n;
-        *got = static_cast<uint32_t>(n);
-        return FT_OK;
+        wake_.notify_all();
     }
 
     FT_STATUS getStatus(uint32_t *rxBytes, uint32_t *txBytes, uint32_t *eventStatus) override {
@@ -157,6 +151,41 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    // Hands out what has arrived, up to size bytes and through the first stop
+    // byte; waits, when nothing has, until a slow reply's next byte is due or
+    // the wait runs out, whichever is first, or until the handle is closed.
+    FT_STATUS take(uint8_t *data, uint32_t size, int stop, uint32_t waitMs, uint32_t *got) {
+        std::unique_lock lock(mutex_);
+        if (cancelled_)
+            return FT_IO_ERROR;
+        if (size == 0)
+            return FT_OK;
+        size_t ready = readyBytes();
+        if (ready == 0) {
+            // Waits can end early (Windows' timer is coarse), so look again
+            // until a byte has come, the wait has run out or a close came.
+            const auto deadline = Clock::now() + std::chrono::milliseconds(std::min(waitMs, readMs_));
+            const bool coming = head_ < rx_.size() && pace_;
+            while ((ready = readyBytes()) == 0 && Clock::now() < deadline) {
+                wake_.wait_until(lock, coming ? std::min(dueTime(head_), deadline) : deadline,
+                                 [this] { return cancelled_; });
+                if (cancelled_)
+                    return FT_IO_ERROR;
+            }
+            if (ready == 0)
+                return FT_OK;
+        }
+        size_t n = std::min<size_t>(size, ready);
+        const char *from = rx_.data() + head_;
+        if (stop != kNoStop)
+            if (const void *end = std::memchr(from, stop, n))
+                n = static_cast<size_t>(static_cast<const char *>(end) - from) + 1;
+        std::memcpy(data, from, n);
+        head_ += n;
+        *got = static_cast<uint32_t>(n);
+        return FT_OK;
+    }
+
     Clock::time_point dueTime(size_t index) const {
         return paceStart_ + std::chrono::microseconds(static_cast<int64_t>(pace_) *
                                                       static_cast<int64_t>(index - paceFrom_ + 1));
@@ -173,6 +202,8 @@ private:
 
     std::shared_ptr<Unit> unit_;
     std::mutex mutex_;
+    std::condition_variable wake_; // a close ends a wait for bytes
+    bool cancelled_ = false;
     uint32_t readMs_ = 10000;
     std::string rx_;
     size_t head_ = 0;

@@ -222,7 +222,7 @@ TEST_F(Connection, StaleAndUnknownHandlesAreRefusedSafely) {
     ASSERT_EQ(ZDS4_Close(h), 0u);
     ZDS4_HANDLE again = nullptr;
     ASSERT_EQ(ZDS4_Open(&again, "A1234"), 0u);
-    EXPECT_NE(again, h) << "handles are never reused";
+    EXPECT_NE(again, h) << "a closed handle does not come back for the next open";
 
     uint32_t status = 0;
     for (ZDS4_HANDLE bad : {h, static_cast<ZDS4_HANDLE>(nullptr), reinterpret_cast<ZDS4_HANDLE>(uintptr_t{0xDEAD})}) {

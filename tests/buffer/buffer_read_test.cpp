@@ -295,8 +295,9 @@ TEST(BinaryRead, ReadsTheFullRange) {
 // Every reply buffer that cannot grow ends the call with 9, on each road to
 // it, and leaves the caller's record as it was.
 TEST(BufferRead, ABufferThatCannotGrowGivesNine) {
-    // 162 normal or limit texts make a reply of exactly 7 x 256 characters, so
-    // that the NUL after it needs an eighth step of its own.
+    // 162 normal or limit texts make a reply of 7 x 256 characters, read into
+    // a buffer that doubles from 256: four growths, the last one with room for
+    // the NUL after it.
     constexpr uint32_t n = 162;
     const std::string texts = measurementTexts(n);
     std::string ones;
@@ -317,15 +318,13 @@ TEST(BufferRead, ABufferThatCannotGrowGivesNine) {
              *size = r.DataSize;
              return result;
          },
-         {receiveFailed, receiveFailed, receiveFailed, receiveFailed, receiveFailed, receiveFailed, receiveFailed,
-          shortage}},
+         {receiveFailed, receiveFailed, receiveFailed, receiveFailed}},
         {"ZDS4_BufferUpperLimit1Data", sealed("%EE$RHZ" + texts),
          [](ZDS4_HANDLE h, char *data, uint32_t *) {
              LimitDataRequest r{1, n, data};
              return ZDS4_BufferUpperLimit1Data(h, 0, &r, true);
          },
-         {receiveFailed, receiveFailed, receiveFailed, receiveFailed, receiveFailed, receiveFailed, receiveFailed,
-          shortage}},
+         {receiveFailed, receiveFailed, receiveFailed, receiveFailed}},
         {"ZDS4_BufferLowerLimit2Data", sealed("%EE$WLY"),
          [](ZDS4_HANDLE h, char *data, uint32_t *) {
              LimitDataRequest r{1, n, data};
@@ -348,7 +347,7 @@ TEST(BufferRead, ABufferThatCannotGrowGivesNine) {
              *size = r.DataSize;
              return result;
          },
-         {shortage, shortage}},
+         {shortage}},
     };
     for (const Case &c : cases) {
         const std::string untouched(12 * n + 1, 'x');

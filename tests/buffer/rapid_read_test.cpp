@@ -134,6 +134,37 @@ TEST(RapidRead, ReadsTheFullRangeAtEitherWidth) {
     }
 }
 
+// The sums are formed while the reply is parsed; they must be what reading
+// each difference text back with strtod, adding and printing with
+// "%+012.6lf" gives, for differences of every width and sign.
+TEST(RapidRead, SumsAreThoseOfTheDifferenceTextsReadBack) {
+    std::mt19937_64 random(7);
+    const uint32_t n = 5000;
+    std::string data = "-123.456789", texts = "-0123.456789";
+    double x = std::strtod("-123.456789", nullptr);
+    for (uint32_t k = 1; k < n; ++k) {
+        const int digits = 1 + static_cast<int>(random() % 10);
+        uint64_t limit = 1;
+        for (int d = 0; d < digits; ++d)
+            limit *= 10;
+        const uint64_t millionths = random() % limit;
+        char field[32], difference[32], sum[400];
+        std::snprintf(field, sizeof field, "%c%0*llu", random() % 2 ? '-' : '+', digits,
+                      static_cast<unsigned long long>(millionths));
+        data += field;
+        std::snprintf(difference, sizeof difference, "%c%04llu.%06llu", field[0],
+                      static_cast<unsigned long long>(millionths / 1000000),
+                      static_cast<unsigned long long>(millionths % 1000000));
+        x += std::strtod(difference, nullptr);
+        std::snprintf(sum, sizeof sum, "%+012.6lf", x);
+        const char *point = std::strchr(sum, '.');
+        texts += std::string(1, sum[0]) + std::string(point - 4, 11);
+    }
+    const Outcome o = readRapid(sealed("%EE$RLB" + data), n, 0);
+    ASSERT_EQ(o.result, 0u);
+    EXPECT_TRUE(o.data == texts + "x");
+}
+
 // The value texts are formatted as "%+012.6lf" does it, without its cost.
 TEST(RapidText, FormatsLikePrintf) {
     std::mt19937_64 random(2026);

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ZDS4_DLL.h"
 #include "environment.h"
@@ -57,6 +59,36 @@ inline int32_t controllerError() {
     int32_t code = 0;
     ZDS4_GetLastError(&code);
     return code;
+}
+
+// Two threads, one per head, write values the other never writes and read
+// them back. Returns the calls that failed and the read-backs that carried a
+// value not written by the reading thread.
+struct Tally {
+    uint32_t failed = 0, foreign = 0;
+};
+
+inline Tally readBackOwnValuesFromTwoThreads(ZDS4_HANDLE h, uint32_t rounds) {
+    Tally tally[2];
+    std::vector<std::thread> threads;
+    for (uint32_t head = 0; head < 2; ++head)
+        threads.emplace_back([&, head] {
+            for (uint32_t i = 0; i < rounds; ++i) {
+                uint32_t value = (2 * i + head) % 65536; // even for head A, odd for head B
+                if (ZDS4_HeadAlarmDelayTimes(h, head, 1, &value, true) != 0) {
+                    ++tally[head].failed;
+                    continue;
+                }
+                uint32_t back = 0;
+                if (ZDS4_HeadAlarmDelayTimes(h, head, 0, &back, true) != 0)
+                    ++tally[head].failed;
+                else if (back != value)
+                    ++tally[head].foreign;
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    return {tally[0].failed + tally[1].failed, tally[0].foreign + tally[1].foreign};
 }
 
 } // namespace zds4::e2e

@@ -11,6 +11,9 @@ namespace {
 
 using test::ScriptedLink;
 
+// A bound no reply of these tests reaches.
+constexpr uint32_t kRoomy = 4096;
+
 TEST(ReplyBuffer, GrowsInWholeStepsOf256) {
     ReplyBuffer b;
     EXPECT_TRUE(b.reserve(0));
@@ -35,22 +38,38 @@ TEST(ReplyBuffer, RefusesGrowthBeyondItsCounter) {
     EXPECT_EQ(b.capacity, 256u) << "a failed reserve leaves the buffer unchanged";
 }
 
-TEST(CrReader, ReadsUpToAndIncludingCr) {
+TEST(CrReader, ReadsUpToAndIncludingCrInOneDriverCall) {
     ScriptedLink link;
+    link->deliverPerRead(UINT32_MAX);
     link->preload("%EE$RMM00001**\rleft over");
     ReplyBuffer b;
-    ASSERT_EQ(readUntilCR(link.handle, b), 0u);
+    ASSERT_EQ(readUntilCR(link.handle, b, kRoomy), 0u);
     EXPECT_EQ(std::string(b.text(), b.length), "%EE$RMM00001**\r");
     EXPECT_EQ(b.capacity, 256u) << "an engine-sized reply costs one allocation";
-    for (const auto &c : link->calls())
-        EXPECT_TRUE(c.op != "Read" || c.args[0] == 1u) << "one byte per driver call";
+    EXPECT_EQ(link->count("Read"), 1u) << "what has arrived is taken in one call";
+    char rest[16] = {};
+    uint32_t got = 0;
+    ASSERT_EQ(driver::FT_Read(link.handle, rest, sizeof rest, &got), 0u);
+    EXPECT_EQ(std::string(rest, got), "left over") << "nothing past the CR left the queue";
+}
+
+TEST(CrReader, GrowsGeometricallyUpToTheBound) {
+    ScriptedLink link;
+    link->deliverPerRead(UINT32_MAX);
+    const std::string reply = std::string(100000, 'x') + "\r";
+    link->preload(reply);
+    ReplyBuffer b;
+    ASSERT_EQ(readUntilCR(link.handle, b, longestReply(reply.size() - 10)), 0u);
+    EXPECT_EQ(b.length, reply.size());
+    EXPECT_LE(link->count("Read"), 12u) << "256, 512, ... bytes: a handful of calls, not 400 steps of 256";
+    EXPECT_LT(b.capacity, reply.size() + 256) << "never beyond the longest reply";
 }
 
 TEST(CrReader, FinishForTextAfter255BytesAndCr) {
     ScriptedLink link;
     link->preload(std::string(255, 'x') + "\r");
     ReplyBuffer b;
-    ASSERT_EQ(readUntilCR(link.handle, b), 0u);
+    ASSERT_EQ(readUntilCR(link.handle, b, kRoomy), 0u);
     EXPECT_EQ(b.length, 256u);
     EXPECT_EQ(b.capacity, 256u);
     ASSERT_EQ(finishForText(b), 0u);
@@ -70,7 +89,7 @@ TEST(CrReader, TimeOutAndDriverFailure) {
         ScriptedLink link;
         link->preload("%EE$RMM"); // then silence
         ReplyBuffer b;
-        EXPECT_EQ(readUntilCR(link.handle, b), 6u);
+        EXPECT_EQ(readUntilCR(link.handle, b, kRoomy), 6u);
         EXPECT_EQ(std::string(b.text(), b.length), "%EE$RMM") << "what arrived stays in the buffer";
     }
     {
@@ -78,11 +97,11 @@ TEST(CrReader, TimeOutAndDriverFailure) {
         link->preload("%EE$RMM00001**\r");
         link->failOn("Read", 4, 3);
         ReplyBuffer b;
-        EXPECT_EQ(readUntilCR(link.handle, b), 4u);
+        EXPECT_EQ(readUntilCR(link.handle, b, kRoomy), 4u);
         EXPECT_EQ(b.length, 3u);
     }
     ReplyBuffer b;
-    EXPECT_EQ(readUntilCR(reinterpret_cast<driver::FT_HANDLE>(uintptr_t{999999}), b), 1u)
+    EXPECT_EQ(readUntilCR(reinterpret_cast<driver::FT_HANDLE>(uintptr_t{999999}), b, kRoomy), 1u)
         << "an unknown handle is the driver's invalid-handle status";
 }
 
@@ -91,7 +110,7 @@ TEST(CrReader, ABufferThatCannotGrowGivesNineAndKeepsWhatArrived) {
     link->preload(std::string(256, 'x') + "\r");
     ReplyBuffer b;
     failGrowth(1); // the first step is had, the second is not
-    EXPECT_EQ(readUntilCR(link.handle, b), 9u);
+    EXPECT_EQ(readUntilCR(link.handle, b, kRoomy), 9u);
     EXPECT_EQ(b.length, 256u);
     EXPECT_EQ(b.capacity, 256u);
     failGrowth(0);

@@ -32,6 +32,18 @@ FT_STATUS MemoryDevice::read(uint8_t *data, uint32_t size, uint32_t *got) {
     return FT_OK;
 }
 
+FT_STATUS MemoryDevice::readAvailable(uint8_t *data, uint32_t size, int stop, uint32_t, uint32_t *got) {
+    std::size_t n = std::min<std::size_t>(size, available_ - readAt_);
+    const char *from = reply_.data() + readAt_;
+    if (stop != kNoStop)
+        if (const void *end = std::memchr(from, stop, n))
+            n = static_cast<std::size_t>(static_cast<const char *>(end) - from) + 1;
+    std::memcpy(data, from, n);
+    readAt_ += n;
+    *got = static_cast<uint32_t>(n);
+    return FT_OK;
+}
+
 FT_STATUS MemoryDevice::getStatus(uint32_t *rxBytes, uint32_t *txBytes, uint32_t *eventStatus) {
     *rxBytes = static_cast<uint32_t>(available_ - readAt_);
     *txBytes = 0;

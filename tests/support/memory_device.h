@@ -21,6 +21,7 @@ public:
     driver::FT_STATUS purge(uint32_t mask) override;
     driver::FT_STATUS write(const uint8_t *data, uint32_t size, uint32_t *written) override;
     driver::FT_STATUS read(uint8_t *data, uint32_t size, uint32_t *got) override;
+    driver::FT_STATUS readAvailable(uint8_t *data, uint32_t size, int stop, uint32_t waitMs, uint32_t *got) override;
     driver::FT_STATUS getStatus(uint32_t *rxBytes, uint32_t *txBytes, uint32_t *eventStatus) override;
     driver::FT_STATUS close() override { return driver::FT_OK; }
 

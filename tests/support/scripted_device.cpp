@@ -58,6 +58,7 @@ FT_STATUS ScriptedDevice::purge(uint32_t mask) {
     if (mask & FT_PURGE_RX) {
         pending_.clear();
         readAt_ = 0;
+        endless_ = false;
     }
     return FT_OK;
 }
@@ -75,9 +76,74 @@ FT_STATUS ScriptedDevice::write(const uint8_t *data, uint32_t size, uint32_t *wr
     if (!replies_.empty()) {
         pending_.erase(0, readAt_);
         readAt_ = 0;
-        pending_ += replies_.front();
+        pending_ += replies_.front().bytes;
+        endless_ = replies_.front().endless;
         replies_.pop_front();
     }
+    pacedFrom_ = Clock::now();
+    return FT_OK;
+}
+
+void ScriptedDevice::respondEndless(std::string_view prefix, char filler) {
+    replies_.push_back({std::string(prefix), true});
+    filler_ = filler;
+}
+
+uint64_t ScriptedDevice::available() const {
+    uint64_t n = pending_.size() - readAt_;
+    if (endless_)
+        n = UINT32_MAX;
+    if (pace_.count() > 0) {
+        // One byte per interval since the write; readAt_ counts what was taken.
+        const auto arrived = static_cast<uint64_t>((Clock::now() - pacedFrom_) / pace_);
+        n = arrived > readAt_ ? std::min<uint64_t>(n, arrived - readAt_) : 0;
+    }
+    return std::min(n, readLimit_);
+}
+
+bool ScriptedDevice::awaitBytes(uint32_t waitMs) {
+    std::unique_lock lock(wakeMutex_);
+    if (cancelled_)
+        return false;
+    if (!waitWhenEmpty_ || available() > 0)
+        return true;
+    auto until = Clock::now() + std::chrono::milliseconds(std::min(waitMs, readMs_));
+    const bool more = endless_ || readAt_ < pending_.size();
+    if (pace_.count() > 0 && more && readLimit_ > 0)
+        until = std::min(until, pacedFrom_ + pace_ * static_cast<int64_t>(readAt_ + 1));
+    wake_.wait_until(lock, until, [this] { return cancelled_; });
+    return !cancelled_;
+}
+
+void ScriptedDevice::cancelReads() {
+    {
+        std::lock_guard lock(wakeMutex_);
+        cancelled_ = true;
+    }
+    wake_.notify_all();
+}
+
+FT_STATUS ScriptedDevice::take(uint8_t *data, uint32_t size, int stop, uint32_t waitMs, uint32_t *got) {
+    if (!awaitBytes(waitMs))
+        return FT_IO_ERROR;
+    const uint64_t n = std::min<uint64_t>(size, available());
+    uint64_t i = 0;
+    while (i < n) {
+        const size_t at = readAt_ + static_cast<size_t>(i);
+        const uint8_t byte = at < pending_.size() ? static_cast<uint8_t>(pending_[at]) : static_cast<uint8_t>(filler_);
+        data[i++] = byte;
+        if (stop != kNoStop && byte == stop)
+            break;
+    }
+    readAt_ += static_cast<size_t>(i);
+    if (endless_ && readAt_ > pending_.size()) {
+        // The filler is made up as it is read; keep the offsets small.
+        pacedFrom_ += pace_ * static_cast<int64_t>(readAt_ - pending_.size());
+        readAt_ = pending_.size();
+    }
+    if (readLimit_ != UINT64_MAX)
+        readLimit_ -= i;
+    *got = static_cast<uint32_t>(i);
     return FT_OK;
 }
 
@@ -86,13 +152,15 @@ FT_STATUS ScriptedDevice::read(uint8_t *data, uint32_t size, uint32_t *got) {
     if (recordReads_)
         if (FT_STATUS s = enter("Read", {size}))
             return s;
-    uint64_t n = std::min<uint64_t>({size, pending_.size() - readAt_, readLimit_});
-    std::memcpy(data, pending_.data() + readAt_, static_cast<size_t>(n));
-    readAt_ += static_cast<size_t>(n);
-    if (readLimit_ != UINT64_MAX)
-        readLimit_ -= n;
-    *got = static_cast<uint32_t>(n);
-    return FT_OK;
+    return take(data, size, kNoStop, readMs_, got);
+}
+
+FT_STATUS ScriptedDevice::readAvailable(uint8_t *data, uint32_t size, int stop, uint32_t waitMs, uint32_t *got) {
+    // Recorded as a read: to the tests they are the same driver call.
+    if (recordReads_)
+        if (FT_STATUS s = enter("Read", {size}))
+            return s;
+    return take(data, std::min(size, perRead_), stop, waitMs, got);
 }
 
 FT_STATUS ScriptedDevice::getStatus(uint32_t *rxBytes, uint32_t *txBytes, uint32_t *eventStatus) {

@@ -2,9 +2,12 @@
 // scripted replies and injects failures.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,7 +26,7 @@ public:
 
     // Queued replies: each write releases the next one into the receive queue,
     // so that the purge at the start of an exchange does not drop it.
-    void respond(std::string_view bytes) { replies_.emplace_back(bytes); }
+    void respond(std::string_view bytes) { replies_.push_back({std::string(bytes), false}); }
     // Bytes already waiting in the receive queue (a purge drops them).
     void preload(std::string_view bytes) { pending_ += bytes; }
 
@@ -38,6 +41,18 @@ public:
     void recordReads(bool on) { recordReads_ = on; }
     // Event status reported by GetStatus.
     void setEventStatus(uint32_t status) { eventStatus_ = status; }
+    // At most this many bytes per readAvailable call (1 at first, as if every
+    // byte came on its own; a large number hands over all that is waiting).
+    void deliverPerRead(uint32_t bytes) { perRead_ = bytes; }
+
+    // Real time, for replies that misbehave on the wire. Reads that find
+    // nothing wait, as on a port, for the read time-out set (or the shorter
+    // wait the reader asks for) instead of returning at once; a close wakes them.
+    void waitWhenEmpty(bool on) { waitWhenEmpty_ = on; }
+    // The replies' bytes arrive one every interval, counted from the write.
+    void pace(std::chrono::microseconds interval) { pace_ = interval; }
+    // The next write releases prefix and then filler bytes without end.
+    void respondEndless(std::string_view prefix, char filler);
 
     const std::vector<Call> &calls() const { return calls_; }
     std::vector<std::string> callNames() const;
@@ -58,16 +73,39 @@ public:
     driver::FT_STATUS purge(uint32_t mask) override;
     driver::FT_STATUS write(const uint8_t *data, uint32_t size, uint32_t *written) override;
     driver::FT_STATUS read(uint8_t *data, uint32_t size, uint32_t *got) override;
+    driver::FT_STATUS readAvailable(uint8_t *data, uint32_t size, int stop, uint32_t waitMs, uint32_t *got) override;
+    void cancelReads() override;
     driver::FT_STATUS getStatus(uint32_t *rxBytes, uint32_t *txBytes, uint32_t *eventStatus) override;
     driver::FT_STATUS close() override;
 
 private:
     // Records the call; returns a non-zero status when a failure is scripted for it.
     driver::FT_STATUS enter(const std::string &op, std::vector<uint64_t> args);
+    // Bytes a read may take now (pacing and the read limit applied).
+    uint64_t available() const;
+    // Waits, when nothing is available, until a paced byte is due, waitMs ran
+    // out or a close came; false for a close.
+    bool awaitBytes(uint32_t waitMs);
+    driver::FT_STATUS take(uint8_t *data, uint32_t size, int stop, uint32_t waitMs, uint32_t *got);
+
+    using Clock = std::chrono::steady_clock;
+    std::mutex wakeMutex_; // only the close's wake-up crosses threads
+    std::condition_variable wake_;
+    bool cancelled_ = false;
+    bool waitWhenEmpty_ = false;
+    std::chrono::microseconds pace_{0};
+    Clock::time_point pacedFrom_{};
+    bool endless_ = false;
+    char filler_ = 0;
+    uint32_t perRead_ = 1;
 
     std::vector<Call> calls_;
     std::vector<std::string> frames_;
-    std::deque<std::string> replies_;
+    struct Reply {
+        std::string bytes;
+        bool endless; // filler bytes follow without end
+    };
+    std::deque<Reply> replies_;
     std::string pending_;
     size_t readAt_ = 0;
     std::map<std::string, std::map<int, driver::FT_STATUS>> failures_;
