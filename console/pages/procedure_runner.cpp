@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -91,19 +92,29 @@ void CProcedureRunner::Hold() {
     m_waitCursor.emplace();
 
     QList<QWidget*> still = {WindowContent(m_page)};
-    if (QWidget* window = m_page->window()) {
-        for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
-            still << bar;
-        }
-        for (QToolBar* bar : window->findChildren<QToolBar*>()) {
-            still << bar;
-        }
+    QWidget* window = m_page->window();
+    for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+        still << bar;
     }
     for (QWidget* widget : still) {
         if (widget->isEnabled()) {
             widget->setEnabled(false);
             m_disabled << widget;
         }
+    }
+    // The menus, not the menu bar: a maximised window keeps its close button
+    // in the bar's corner. Their commands' shortcuts are held back as well.
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+        for (QAction* menu : bar->actions()) {
+            if (menu->isEnabled()) {
+                menu->setEnabled(false);
+                m_disabledMenus << menu;
+            }
+            SilenceShortcuts(menu);
+        }
+    }
+    for (QAction* action : window->actions()) {
+        SilenceShortcuts(action);
     }
 
     // Closing hides the window first; a minimised window is hidden spontaneously.
@@ -136,6 +147,18 @@ void CProcedureRunner::Release(bool pageGoing) {
     }
     m_watched.clear();
     disconnect(qApp, &QCoreApplication::aboutToQuit, this, nullptr);
+    for (const auto& menu : m_disabledMenus) {
+        if (menu) {
+            menu->setEnabled(true);
+        }
+    }
+    m_disabledMenus.clear();
+    for (const auto& action : m_silenced) {
+        if (action) {
+            action->removeEventFilter(this);
+        }
+    }
+    m_silenced.clear();
     // When the page goes, its window is being destroyed around it: leave that alone.
     for (const auto& widget : m_disabled) {
         if (widget && !(pageGoing && widget->isAncestorOf(m_page))) {
@@ -146,7 +169,22 @@ void CProcedureRunner::Release(bool pageGoing) {
     Q_EMIT Gate()->runningChanged(false);
 }
 
+void CProcedureRunner::SilenceShortcuts(QAction* action) {
+    if (QMenu* menu = action->menu()) {
+        for (QAction* item : menu->actions()) {
+            SilenceShortcuts(item);
+        }
+    }
+    if (!action->shortcuts().isEmpty()) {
+        action->installEventFilter(this);
+        m_silenced << action;
+    }
+}
+
 bool CProcedureRunner::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut && qobject_cast<QAction*>(watched)) {
+        return true;  // a menu command while the procedure waits
+    }
     if (event->type() == QEvent::Hide && !event->spontaneous() && m_procedure && m_procedure->IsRunning()) {
         m_procedure->Cancel();
     }

@@ -9,6 +9,7 @@
 #include "pages/buffering_procedure.h"
 #include "pages/page_fields.h"
 
+#include <QAction>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -61,6 +62,7 @@ protected:
 private:
     void Hold();
     void Release(bool pageGoing);
+    void SilenceShortcuts(QAction* action);
     void OnFinished(CBufferingProcedure::Outcome outcome, const QString& listing);
 
     QWidget* m_page;
@@ -68,5 +70,7 @@ private:
     bool m_holding = false;
     std::optional<WaitCursor> m_waitCursor;
     QList<QPointer<QWidget>> m_disabled;  // what Hold disabled, to enable again
+    QList<QPointer<QAction>> m_disabledMenus;
+    QList<QPointer<QAction>> m_silenced;  // menu commands whose shortcuts wait
     QList<QPointer<QObject>> m_watched;   // windows whose closing ends the procedure
 };

@@ -22,6 +22,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace console_test;
@@ -47,6 +52,11 @@ QString TextOf(QWidget* field) {
     }
     auto* text = qobject_cast<QPlainTextEdit*>(field);
     return text ? text->toPlainText() : QStringLiteral("<no field>");
+}
+
+bool MenusEnabled(QMenuBar* bar) {
+    const auto menus = bar->actions();
+    return !menus.isEmpty() && std::all_of(menus.begin(), menus.end(), [](QAction* menu) { return menu->isEnabled(); });
 }
 
 struct PaintCounter : QObject {
@@ -168,6 +178,35 @@ private Q_SLOTS:
         QCOMPARE(doc->GetTitle(), listing.left(listing.indexOf(u'\r')));
     }
 
+    // A listing of 99999 points goes into its field and from there into a Result window without a stall.
+    void longListingIsShownAndOpenedQuickly() {
+        std::string data;
+        for (uint32_t i = 0; i < kHighestBufferPoint; ++i) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%c%04u.%06u", i % 3 ? '+' : '-', i % 10000, (i * 7919u) % 1000000);
+            data.append(text, 12);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const QString listing =
+            ShownListing(BufferReadListing(BufferForm::Rapid, m_handle, 1, kHighestBufferPoint, 0, 0, data.data()));
+        const qint64 buildMs = timer.restart();
+        auto* field = qobject_cast<QPlainTextEdit*>(m_view->Control(kBufferingPage3, kRapid.loaded));
+        field->setPlainText(listing);  // as the read row sets it
+        QCoreApplication::processEvents();
+        const qint64 fieldMs = timer.restart();
+        qobject_cast<QPushButton*>(m_view->Control(kBufferingPage3, kRapid.display))->click();
+        QCoreApplication::processEvents();
+        const qint64 windowMs = timer.elapsed();
+        qInfo("99999-point listing: built %lld ms, into its field %lld ms, Result window %lld ms", buildMs, fieldMs,
+              windowMs);
+        const auto docs = m_run.app->m_pResultTemplate->GetDocuments();
+        QCOMPARE(int(docs.size()), 1);
+        QCOMPARE(qobject_cast<CTextDoc*>(docs.front())->m_strText, listing);
+        // Generous bounds: sanitizer builds are several times slower than release.
+        QVERIFY2(buildMs + fieldMs + windowMs < 15000, qPrintable(QString::number(buildMs + fieldMs + windowMs)));
+    }
+
     // The binary row, its group box and labels included, is hidden and disabled.
     void binaryRowIsHiddenAndDisabled() {
         QWidget* page = m_view->Page(kBufferingPage3);
@@ -233,12 +272,12 @@ private Q_SLOTS:
         QVERIFY(!m_view->isEnabled() && !button->isEnabled());
         QVERIFY(!otherButton->isEnabled());  // nothing else starts a second procedure
         QVERIFY(other->isEnabled());         // but the other window still works
-        QVERIFY(!m_run.Frame()->menuBar()->isEnabled());
+        QVERIFY(!MenusEnabled(m_run.Frame()->menuBar()));
 
         QTRY_COMPARE_WITH_TIMEOUT(answer.texts, QStringList{QStringLiteral("Ok!")}, 5000);
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(m_view->isEnabled() && button->isEnabled() && otherButton->isEnabled());
-        QVERIFY(m_run.Frame()->menuBar()->isEnabled());
+        QVERIFY(MenusEnabled(m_run.Frame()->menuBar()));
         const QString shown = TextOf(m_view->Control(kProcedurePage, 1906));
         QVERIFY(shown.startsWith(
             QStringLiteral("Result of Buffering procedure\n\nFinalDataPoint = 10000\n\n\t    Number, Data\n"
@@ -298,12 +337,17 @@ private Q_SLOTS:
         MessageBoxAnswer answer(QMessageBox::No);
         qobject_cast<QPushButton*>(m_view->Control(kProcedurePage, 1904))->click();
         QTRY_VERIFY(polls >= 3);
+        // The maximised Controller window keeps its own buttons, in the menu bar's corner.
+        QVERIFY(m_run.Children().front()->isMaximized());
+        QWidget* corner = m_run.Frame()->menuBar()->cornerWidget(Qt::TopRightCorner);
+        QVERIFY(corner && corner->isEnabled());
+        QVERIFY(!MenusEnabled(m_run.Frame()->menuBar()));
         QVERIFY2(paintsBeforePoll[2] > paintsBeforePoll[1], "the page did not repaint between two polls");
         if (program) {
             QVERIFY(m_run.Frame()->close());
         } else {
             QVERIFY(m_run.Children().front()->close());
-            QVERIFY(m_run.Frame()->menuBar()->isEnabled());
+            QVERIFY(MenusEnabled(m_run.Frame()->menuBar()));
         }
         QVERIFY(!CProcedureRunner::AnyRunning());
         QVERIFY(!QApplication::overrideCursor());

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <algorithm>
 #include <memory>
 
 using namespace console_test;
@@ -46,7 +47,8 @@ struct EndlessBuffering {
 struct Program {
     Program() {
         window = std::make_unique<QMainWindow>();
-        window->menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
+        exit = window->menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
+        exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
         window->addToolBar(QStringLiteral("Tools"))->addAction(QStringLiteral("New"));
         auto* area = new QMdiArea;
         window->setCentralWidget(area);
@@ -62,14 +64,22 @@ struct Program {
         window->show();
         runner = new CProcedureRunner(page);
     }
+    bool MenusEnabled() const {
+        const auto menus = window->menuBar()->actions();
+        return std::all_of(menus.begin(), menus.end(), [](QAction* menu) { return menu->isEnabled(); });
+    }
+    bool MenusDisabled() const {
+        const auto menus = window->menuBar()->actions();
+        return std::none_of(menus.begin(), menus.end(), [](QAction* menu) { return menu->isEnabled(); });
+    }
     bool Still() const {
-        return !view->isEnabled() && !window->menuBar()->isEnabled() &&
+        return !view->isEnabled() && MenusDisabled() &&
                !window->findChild<QToolBar*>()->isEnabled() && QApplication::overrideCursor() &&
                QApplication::overrideCursor()->shape() == Qt::WaitCursor && CProcedureRunner::AnyRunning();
     }
     bool Free() const {
         return !QApplication::overrideCursor() && !CProcedureRunner::AnyRunning() &&
-               (!child || (view->isEnabled() && window->menuBar()->isEnabled()));
+               (!child || (view->isEnabled() && MenusEnabled()));
     }
 
     std::unique_ptr<QMainWindow> window;
@@ -77,6 +87,7 @@ struct Program {
     QWidget* view;
     QWidget* page;
     QPushButton* button;
+    QAction* exit;
     CProcedureRunner* runner;
 };
 
@@ -145,6 +156,17 @@ private Q_SLOTS:
         QTest::mouseClick(program.button, Qt::LeftButton);
         QCOMPARE(clicked.size(), 0);
 
+        // The menus' commands wait, shortcuts included; a maximised window keeps
+        // its buttons in the menu bar, usable.
+        QSignalSpy exits(program.exit, &QAction::triggered);
+        QTest::keyClick(program.window.get(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(exits.size(), 0);
+        program.child->showMaximized();
+        QTest::qWait(10);
+        QWidget* corner = program.window->menuBar()->cornerWidget(Qt::TopRightCorner);
+        QVERIFY(corner && corner->isVisible() && corner->isEnabled());
+        QVERIFY(program.window->menuBar()->isEnabled());
+
         QSignalSpy failed(program.runner, &CProcedureRunner::Failed);
         QSignalSpy completed(program.runner, &CProcedureRunner::Completed);
         program.child->close();  // the Controller window goes
@@ -152,7 +174,9 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(m_buffering.polls, polls);
         QVERIFY(program.Free());
-        QVERIFY(program.window->menuBar()->isEnabled());
+        QVERIFY(program.MenusEnabled());
+        QTest::keyClick(program.window.get(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(exits.size(), 1);
         QCOMPARE(gate.size(), 2);
         QCOMPARE(gate.at(1).at(0).toBool(), false);
         QCOMPARE(failed.size() + completed.size(), 0);  // nothing to report to a closed window
