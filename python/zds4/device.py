@@ -5,6 +5,7 @@ from __future__ import annotations
 
 import ctypes
 import inspect
+import math
 import re
 import time
 from typing import Any, Callable, List, Optional, Sequence, Tuple, Union
@@ -159,7 +160,10 @@ def _setting_method(name: str) -> Callable[..., Any]:
 
         def method(self, *args, **kwargs):
             a = signature.bind(self, *args, **kwargs).arguments
-            request = (ctypes.c_uint8 * 3)(a["source"], a["destination"], a.get("command", 1))
+            values = (a["source"], a["destination"], a.get("command", 1))
+            for what, byte in zip(("source", "destination", "command"), values):
+                _check_fits(ctypes.c_uint8, byte, what)  # a ctypes byte keeps only the low 8 bits
+            request = (ctypes.c_uint8 * 3)(*values)
             _call(name, self.handle, request, self._bcc(a.get("bcc")))
         parameters, returns = [this, source, destination, command, bcc], None
     else:
@@ -231,8 +235,10 @@ class Device:
     def set_timeouts(self, read: float, write: Optional[float] = None, *, access_code: Optional[str] = None) -> None:
         """The driver's read and write time-outs, in seconds (the maintenance entry)."""
         from . import _maintenance_code
-        request = MaintenanceRequest(_TIMEOUTS_OPERATION, round(read * 1000),
-                                     round((read if write is None else write) * 1000))
+        milliseconds = [round(seconds * 1000) for seconds in (read, read if write is None else write)]
+        for what, ms in zip(("read time-out in ms", "write time-out in ms"), milliseconds):
+            _check_fits(ctypes.c_uint32, ms, what)  # -1 s would become 49 days
+        request = MaintenanceRequest(_TIMEOUTS_OPERATION, *milliseconds)
         link = MaintenanceLink(self.handle, None)
         _call("ZDS4_Maintenance", _maintenance_code(access_code), ctypes.byref(link), None, None,
               ctypes.byref(request))
@@ -352,7 +358,8 @@ def _limit_function(set_number: int) -> str:
 
 def _measurement_text(value: float) -> bytes:
     text = f"{value:+011.6f}".encode("ascii")
-    if len(text) != 11:
+    # NaN and infinity fit the width ("+0000000nan") but are no measurement text.
+    if len(text) != 11 or not math.isfinite(value):
         raise ValueError(f"{value} does not fit a measurement text (-999.999999 to +999.999999)")
     return text
 
