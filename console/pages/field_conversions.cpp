@@ -1,9 +1,12 @@
 #include "pages/field_conversions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -48,6 +51,40 @@ int32_t ReadDialogInt(const QString& text) { return ReadSigned<int32_t>(text); }
 
 bool ReadBccFlag(const QString& text) { return (static_cast<uint32_t>(ReadDialogInt(text)) & 0xFFu) != 0; }
 
+namespace {
+
+// Whether a number out of the range of double is too small rather than too
+// large: its first significant digit, moved by its exponent, lies right of
+// the point ("0.000...1" has no exponent and still underflows).
+bool Underflows(std::string_view number, bool hex) {
+    const size_t e = number.find_first_of(hex ? "pP" : "eE");
+    const std::string_view mantissa = number.substr(0, e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_not_of("0.");
+    if (first == std::string_view::npos) {
+        return true;
+    }
+    // Place of the first significant digit: 0 for units, -1 for the first fractional digit.
+    long long place = first < point ? static_cast<long long>(point - first) - 1
+                                    : -static_cast<long long>(first - point);
+    if (hex) {
+        place *= 4;  // the exponent of a hexadecimal number counts bits
+    }
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        size_t i = e + 1;
+        const bool negative = i < number.size() && number[i] == '-';
+        i += i < number.size() && (number[i] == '-' || number[i] == '+') ? 1 : 0;
+        for (; i < number.size() && number[i] >= '0' && number[i] <= '9' && exponent < 100000000; ++i) {
+            exponent = exponent * 10 + (number[i] - '0');
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    return place + exponent < 0;
+}
+
+}  // namespace
+
 double ReadReal(const QString& text) {
     const std::string bytes = text.toStdString();
     const char* p = bytes.c_str();
@@ -60,17 +97,25 @@ double ReadReal(const QString& text) {
         negative = *p == '-';
         ++p;
     }
-    double value = 0.0;
-    const auto [stop, error] = std::from_chars(p, end, value, std::chars_format::general);
-    if (error == std::errc::invalid_argument) {
+    const double zero = negative ? -0.0 : 0.0;
+    // from_chars would take a second sign, which strtod does not.
+    if (p < end && (*p == '+' || *p == '-')) {
         return 0.0;
     }
+    // strtod reads hexadecimal after "0x"; from_chars wants it without the prefix.
+    // "0x" with no hexadecimal digit after it is the number 0 and an "x".
+    const bool hex = end - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
+                     (std::isxdigit(static_cast<unsigned char>(p[2])) || p[2] == '.');
+    const char* digits = hex ? p + 2 : p;
+    double value = 0.0;
+    const auto [stop, error] =
+        std::from_chars(digits, end, value, hex ? std::chars_format::hex : std::chars_format::general);
+    if (error == std::errc::invalid_argument) {
+        return hex ? zero : 0.0;
+    }
     if (error == std::errc::result_out_of_range) {
-        // As strtod: an exponent too small gives 0, anything else too large gives HUGE_VAL.
-        const std::string_view number(p, static_cast<size_t>(stop - p));
-        const size_t e = number.find_first_of("eE");
-        const bool tiny = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
-        value = tiny ? 0.0 : HUGE_VAL;
+        // As strtod: too small gives 0, too large HUGE_VAL.
+        value = Underflows(std::string_view(digits, static_cast<size_t>(stop - digits)), hex) ? 0.0 : HUGE_VAL;
     }
     return negative ? -value : value;
 }

@@ -111,6 +111,10 @@ void CPage::BuildRow(const PageRow& row, const PageServices& services) {
             auto* text = new QPlainTextEdit(in.widget);
             text->setReadOnly(true);
             text->setLineWrapMode(QPlainTextEdit::NoWrap);
+            // A field of one line's height has no room for scroll bars; it
+            // scrolls by keyboard and wheel, as an edit control without them.
+            text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             field = text;
         } else {
             auto* line = new QLineEdit(in.widget);
@@ -136,5 +140,8 @@ void CPage::BuildRow(const PageRow& row, const PageServices& services) {
         if (control.kind == ControlKind::Input && control.text == QLatin1String("Handle")) {
             m_handleFields.push_back(control.id);
         }
+    }
+    if (row.finish) {
+        row.finish(box);
     }
 }

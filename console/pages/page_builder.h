@@ -58,6 +58,8 @@ struct PageRow {
     std::vector<ControlSpec> controls;
     std::vector<std::pair<int, ButtonHandler>> handlers;  // by button id
     bool hiddenAndDisabled = false;                       // built, but neither shown nor usable
+    // Runs once the row is built, with its group box (which holds all its controls).
+    std::function<void(QWidget* box)> finish;
 };
 
 struct PageSpec {

@@ -14,7 +14,8 @@ QString PageFields::Text(int id) const {
         return line->text();
     }
     if (const auto* text = qobject_cast<const QPlainTextEdit*>(field)) {
-        return text->toPlainText();
+        // An edit control of several lines holds CR LF between its lines.
+        return text->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
     }
     return {};
 }

@@ -104,11 +104,16 @@ private Q_SLOTS:
         const Case cases[] = {
             {"1,5", 1.0},    {"letters", 0.0}, {"", 0.0},       {"  -2.5", -2.5}, {"+3", 3.0},
             {"1e3", 1000.0}, {".5", 0.5},      {"7.25xyz", 7.25}, {"1e-999", 0.0}, {"- 1", 0.0},
+            {"+-1", 0.0},    {"0x1A", 26.0},   {"-0x.8", -0.5},   {"0xg", 0.0},    {"1e", 1.0},
         };
         for (const Case& c : cases) {
-            QCOMPARE(ReadReal(QString::fromLatin1(c.text)), c.value);
+            QVERIFY2(ReadReal(QString::fromLatin1(c.text)) == c.value, c.text);
         }
         QVERIFY(std::isinf(ReadReal(QStringLiteral("1e999"))));
+        // Out of range without an exponent: too small is 0, too large infinite.
+        QCOMPARE(ReadReal(QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("1")), 0.0);
+        QVERIFY(std::isinf(ReadReal(QString(400, QLatin1Char('9')))));
+        QCOMPARE(ReadReal(QStringLiteral("1") + QString(400, QLatin1Char('0')) + QStringLiteral("e-800")), 0.0);
     }
 
     void handlesKeepTheirWidth() {
