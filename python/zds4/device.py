@@ -82,7 +82,12 @@ def _describe(name: str) -> str:
         prose.pop()
     if prose:
         lines += prose + [""]
-    if kind != "DualRead":
+    if kind == "MemCopy":
+        # Three values, each with its own row; the header states their limits (a test holds them to the tables).
+        ranges = [r.replace(",", " to ") for r in re.findall(r"\\limits\{([^}]*)\}", _api.DOCS.get(name, ""))]
+        lines.append("Limits " + ", ".join(f"{what} {r}" for what, r in zip(("source", "destination", "command"), ranges))
+                     + ".")
+    elif kind != "DualRead":
         directions = ", ".join(f"{what} {m}" for what, m in (("read", read), ("write", write)) if m)
         lines.append(f"Limits {minimum} to {maximum}; {directions}.")
     lines.append("Raises zds4.Error when the library returns anything but 0.")
