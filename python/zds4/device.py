@@ -292,6 +292,7 @@ class Device:
         it reads 3, stops buffering and uploads every stored point in ``form``.
         ``timeout`` (seconds) stops buffering and raises TimeoutError when the
         state has not read 3 by then; ``progress`` is called with each state read.
+        Whatever ends the wait early (KeyboardInterrupt too) stops buffering first.
         """
         if form not in _FORMS:
             raise ValueError(f"form must be one of {', '.join(_FORMS)}, not {form!r}")
@@ -309,16 +310,23 @@ class Device:
         s.buffer_trigger_point(1, bcc=bcc)
         s.exec_buffering(1, bcc=bcc)
         started = time.monotonic()
-        while True:
-            time.sleep(poll_interval)
-            state = s.get_buffer_state(out, bcc=bcc)
-            if progress:
-                progress(state)
-            if state == 3:
-                break
-            if timeout is not None and time.monotonic() - started > timeout:
+        try:
+            while True:
+                time.sleep(poll_interval)
+                state = s.get_buffer_state(out, bcc=bcc)
+                if progress:
+                    progress(state)
+                if state == 3:
+                    break
+                if timeout is not None and time.monotonic() - started > timeout:
+                    raise TimeoutError(f"buffering did not finish within {timeout} s (state {state})")
+        except BaseException:
+            # Ctrl-C (KeyboardInterrupt), a time-out or a failed poll: the controller must not go on buffering.
+            try:
                 s.exec_buffering(0, bcc=bcc)
-                raise TimeoutError(f"buffering did not finish within {timeout} s (state {state})")
+            except Error:
+                pass  # the first failure is the one to report
+            raise
         s.exec_buffering(0, bcc=bcc)
         final = s.get_buffer_final_data_point(out, bcc=bcc)
         return self.read_buffer(1, final, form=form, out=out, bcc=bcc, numpy=numpy)
