@@ -1,13 +1,18 @@
-// Port listing: FTDI adapters found under /dev/serial/by-id, then the ZDS4_PORTS entries.
+// Port listing: FTDI adapters found by their USB attributes (or, without
+// sysfs, under /dev/serial/by-id), then the ZDS4_PORTS entries; names of one
+// file are one device.
 #include "link/transport_serial.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "link/trace.h"
+#include "link/usb_ports.h"
 
 namespace zds4::driver {
 namespace {
@@ -19,10 +24,9 @@ DeviceEntry entryFor(std::string serial, std::string path) {
     return entry;
 }
 
-} // namespace
-
-std::vector<DeviceEntry> parsePortList(const char *ports) {
-    std::vector<DeviceEntry> list;
+// "SERIAL=PATH" and "PATH" entries as serial number and path.
+std::vector<std::pair<std::string, std::string>> parsePortPairs(const char *ports) {
+    std::vector<std::pair<std::string, std::string>> list;
     if (!ports)
         return list;
     std::string_view rest(ports);
@@ -47,8 +51,17 @@ std::vector<DeviceEntry> parsePortList(const char *ports) {
                   static_cast<int>(item.size()), item.data(), kMaxSerialLength);
             continue;
         }
-        list.push_back(entryFor(std::move(serial), std::move(path)));
+        list.emplace_back(std::move(serial), std::move(path));
     }
+    return list;
+}
+
+} // namespace
+
+std::vector<DeviceEntry> parsePortList(const char *ports) {
+    std::vector<DeviceEntry> list;
+    for (auto &[serial, path] : parsePortPairs(ports))
+        list.push_back(entryFor(std::move(serial), std::move(path)));
     return list;
 }
 
@@ -67,23 +80,120 @@ std::string serialFromById(const std::string &name) {
     return serial.size() <= kMaxSerialLength ? serial : std::string{};
 }
 
-std::vector<DeviceEntry> listSerialPorts() {
-    std::vector<DeviceEntry> list;
-    const char *byId = "/dev/serial/by-id";
-    if (DIR *dir = ::opendir(byId)) {
-        std::vector<std::string> names;
-        while (const dirent *e = ::readdir(dir))
-            names.emplace_back(e->d_name);
-        ::closedir(dir);
-        std::sort(names.begin(), names.end());
-        for (const std::string &name : names) {
-            std::string serial = serialFromById(name);
-            if (!serial.empty())
-                list.push_back(entryFor(std::move(serial), std::string(byId) + "/" + name));
-        }
+namespace {
+
+// A listed port with what identifies its file.
+struct ListedPort {
+    std::string serial;
+    std::string path;
+    bool known = false; // the file exists; dev and ino are set
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+ListedPort listed(std::string serial, std::string path) {
+    ListedPort port{std::move(serial), std::move(path)};
+    struct stat st{};
+    if (::stat(port.path.c_str(), &st) == 0) {
+        port.known = true;
+        port.dev = st.st_dev;
+        port.ino = st.st_ino;
     }
-    for (DeviceEntry &entry : parsePortList(std::getenv("ZDS4_PORTS")))
-        list.push_back(std::move(entry));
+    return port;
+}
+
+// by-id names, sorted, with the tty each one leads to.
+std::vector<std::pair<std::string, std::string>> byIdLinks(const std::string &devRoot) {
+    const std::string byId = devRoot + "/serial/by-id";
+    std::vector<std::pair<std::string, std::string>> links;
+    if (DIR *dir = ::opendir(byId.c_str())) {
+        while (const dirent *e = ::readdir(dir))
+            if (e->d_name[0] != '.')
+                links.emplace_back(byId + "/" + e->d_name, std::string{});
+        ::closedir(dir);
+    }
+    std::sort(links.begin(), links.end());
+    for (auto &link : links)
+        link.second = ttyNameOf(link.first);
+    return links;
+}
+
+// The interface number of a by-id name ("...-if01-port0"), or -1.
+int interfaceOfById(const std::string &name) {
+    const size_t at = name.rfind("-if");
+    if (at == std::string::npos || at + 5 > name.size())
+        return -1;
+    const char hi = name[at + 3], lo = name[at + 4];
+    if (hi < '0' || hi > '9' || lo < '0' || lo > '9')
+        return -1;
+    return (hi - '0') * 10 + (lo - '0');
+}
+
+} // namespace
+
+std::vector<DeviceEntry> listSerialPorts() {
+    const DeviceTree tree = deviceTree();
+    const auto links = byIdLinks(tree.dev);
+    std::vector<ListedPort> ports;
+
+    // Adapters bound to the FTDI driver, by their USB attributes; opened
+    // through their by-id name where there is one, for a stable name.
+    std::vector<std::string> ttysSeen;
+    for (const UsbSerialPort &usb : scanFtdiPorts(tree.sys)) {
+        std::string path = tree.dev + "/" + usb.tty;
+        for (const auto &[link, tty] : links)
+            if (tty == usb.tty) {
+                path = link;
+                break;
+            }
+        ttysSeen.push_back(usb.tty);
+        ports.push_back(listed(usb.serialNumber, std::move(path)));
+    }
+
+    // Without sysfs (containers, minimal images) the by-id names are all
+    // there is. The interfaces of a multi-port chip share a serial number
+    // there, so each gets its interface letter as the vendor's driver does.
+    std::vector<std::pair<std::string, std::string>> fromNames; // serial, link
+    for (const auto &[link, tty] : links) {
+        if (std::find(ttysSeen.begin(), ttysSeen.end(), tty) != ttysSeen.end())
+            continue;
+        const std::string name = link.substr(link.find_last_of('/') + 1);
+        if (std::string serial = serialFromById(name); !serial.empty())
+            fromNames.emplace_back(std::move(serial), link);
+    }
+    for (const auto &[serial, link] : fromNames) {
+        const std::string &mine = serial; // clang 14 cannot capture a structured binding
+        const bool shared = std::count_if(fromNames.begin(), fromNames.end(),
+                                          [&mine](const auto &other) { return other.first == mine; }) > 1;
+        const int interfaceNumber = interfaceOfById(link);
+        std::string name = serial;
+        if (shared)
+            name = interfaceNumber >= 0 ? withInterfaceLetter(serial, static_cast<unsigned>(interfaceNumber)) : "";
+        if (name.empty() || name.size() > kMaxSerialLength) {
+            trace("%s: left out (no serial number of at most %u characters)\n", link.c_str(), kMaxSerialLength);
+            continue;
+        }
+        ports.push_back(listed(std::move(name), link));
+    }
+
+    for (auto &[serial, path] : parsePortPairs(std::getenv("ZDS4_PORTS")))
+        ports.push_back(listed(std::move(serial), std::move(path)));
+
+    // Names of one file (a by-id link and its tty, a path given twice) are one device.
+    std::vector<DeviceEntry> list;
+    std::vector<const ListedPort *> kept;
+    for (const ListedPort &port : ports) {
+        const auto same = std::find_if(kept.begin(), kept.end(), [&](const ListedPort *k) {
+            return port.known && k->known && k->dev == port.dev && k->ino == port.ino;
+        });
+        if (same != kept.end()) {
+            trace("%s=%s: left out, the same port as %s=%s\n", port.serial.c_str(), port.path.c_str(),
+                  (*same)->serial.c_str(), (*same)->path.c_str());
+            continue;
+        }
+        kept.push_back(&port);
+        list.push_back(entryFor(port.serial, port.path));
+    }
     return list;
 }
 

@@ -7,11 +7,19 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/serial.h>
+#endif
 
 #include <algorithm>
+#include <atomic>
+
+#include "link/trace.h"
+#include "link/usb_ports.h"
 
 namespace zds4::driver {
 namespace {
@@ -40,11 +48,56 @@ int remainingMs(Clock::time_point deadline) {
     return left > 0 ? static_cast<int>(std::min<long long>(left, 1 << 30)) : 0;
 }
 
+// A terminal's read timer (VTIME) ends a blocking read only where the
+// terminal's own line discipline serves the read: not on a pseudo-terminal's
+// master side, not under another line discipline.
+bool terminalTimerApplies(int fd) {
+#ifdef __linux__
+    unsigned ptyNumber = 0;
+    if (::ioctl(fd, TIOCGPTN, &ptyNumber) == 0)
+        return false; // a pseudo-terminal master
+    int discipline = -1;
+    return ::ioctl(fd, TIOCGETD, &discipline) == 0 && discipline == N_TTY;
+#else
+    (void)fd;
+    return false;
+#endif
+}
+
+// A USB adapter holds received bytes until its latency timer runs out (16 ms
+// unless lowered), which would dominate every exchange: ask the driver for low
+// latency and lower the timer to 1 ms where sysfs lets us.
+void askForLowLatency(int fd, const std::string &path) {
+    const std::string tty = ttyNameOf(path);
+    if (tty.rfind("ttyUSB", 0) != 0)
+        return;
+    bool granted = false;
+#ifdef __linux__
+    serial_struct serial{};
+    if (::ioctl(fd, TIOCGSERIAL, &serial) == 0) {
+        serial.flags |= ASYNC_LOW_LATENCY;
+        granted = ::ioctl(fd, TIOCSSERIAL, &serial) == 0;
+    }
+#else
+    (void)fd;
+#endif
+    const bool timerLowered = lowerLatencyTimer(deviceTree().sys, tty);
+    static std::atomic<bool> told{false};
+    if (!granted && !timerLowered && !told.exchange(true))
+        trace("serial port %s: low latency not granted and latency_timer not writable; replies wait for the "
+              "adapter's latency timer (see the udev rule in the README)\n",
+              path.c_str());
+}
+
 class SerialPort final : public Device {
 public:
     // fd is non-blocking and serves writes, purges and settings; waitFd, when
-    // there is one, is a blocking descriptor of the same port for reads.
-    SerialPort(int fd, int waitFd) : fd_(fd), waitFd_(waitFd) { setTimeouts(readMs_, writeMs_); }
+    // there is one, is a blocking descriptor of the same terminal for reads,
+    // opened only where the terminal's read timer is known to end them.
+    // A file that is no terminal (a pipe, a FIFO) has no line to set up.
+    SerialPort(int fd, int waitFd, bool terminal) : fd_(fd), waitFd_(waitFd), terminal_(terminal) {
+        setTimeouts(readMs_, writeMs_);
+    }
     ~SerialPort() override {
         if (fd_ >= 0)
             ::close(fd_);
@@ -75,6 +128,8 @@ public:
         const speed_t speed = speedFor(baud);
         if (speed == 0)
             return FT_INVALID_BAUD_RATE;
+        if (!terminal_)
+            return FT_OK;
         termios tio{};
         if (tcgetattr(fd_, &tio) != 0)
             return FT_IO_ERROR;
@@ -85,6 +140,10 @@ public:
 
     FT_STATUS setDataCharacteristics(uint8_t wordLength, uint8_t stopBits, uint8_t parity) override {
         termios tio{};
+        if (!terminal_)
+            return wordLength >= 7 && wordLength <= 8 && (stopBits == 0 || stopBits == 2) && parity <= 2
+                       ? FT_OK
+                       : FT_INVALID_ARGS;
         if (tcgetattr(fd_, &tio) != 0)
             return FT_IO_ERROR;
         tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARENB | PARODD);
@@ -117,6 +176,12 @@ public:
             queue = TCOFLUSH;
         if (mask & FT_PURGE_RX)
             head_ = tail_ = 0; // bytes already taken from the port are pending too
+        if (!terminal_) {
+            // No queues to flush: what is waiting is read and dropped.
+            for (int i = 0; (mask & FT_PURGE_RX) && i < 64 && ::read(fd_, buffer_, sizeof buffer_) > 0; ++i)
+                ;
+            return FT_OK;
+        }
         if (queue >= 0 && tcflush(fd_, queue) != 0)
             return FT_IO_ERROR;
         return FT_OK;
@@ -159,7 +224,12 @@ public:
                 return FT_OK;
         }
         if (size - *got == 1 && timerWait_) {
-            const FT_STATUS status = fillWithTimer();
+            const auto deadline = Clock::now() + std::chrono::milliseconds(readMs_);
+            FT_STATUS status = fillWithTimer();
+            // A timer that ended the read early does not end the wait: poll()
+            // on the monotonic clock waits out the rest.
+            if (status == FT_OK && head_ == tail_ && Clock::now() < deadline)
+                status = fill(deadline);
             if (status != FT_OK || head_ == tail_)
                 return status;
             data[(*got)++] = buffer_[head_++];
@@ -286,6 +356,7 @@ private:
 
     int fd_;
     int waitFd_;
+    bool terminal_;
     bool timerWait_ = false;
     uint32_t readMs_ = 10000;
     uint32_t writeMs_ = 10000;
@@ -298,10 +369,27 @@ private:
 
 FT_STATUS openSerialPort(const std::string &path, std::unique_ptr<Device> &out) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? FT_DEVICE_NOT_FOUND : FT_DEVICE_NOT_OPENED;
+    if (fd < 0) {
+        const int error = errno;
+        trace("serial port %s not opened: %s\n", path.c_str(), std::strerror(error));
+        return error == ENOENT ? FT_DEVICE_NOT_FOUND : FT_DEVICE_NOT_OPENED;
+    }
+    // One owner per port: a second open, here or in another process, finds
+    // the lock taken. (A file that cannot be locked at all is still opened.)
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        trace("serial port %s not opened: %s (opened by another handle or process)\n", path.c_str(),
+              std::strerror(EWOULDBLOCK));
+        ::close(fd);
+        return FT_DEVICE_NOT_OPENED;
+    }
+    const bool terminal = isatty(fd);
+    if (!terminal) {
+        out = std::make_unique<SerialPort>(fd, -1, false);
+        return FT_OK;
+    }
     termios tio{};
-    if (!isatty(fd) || tcgetattr(fd, &tio) != 0) {
+    if (tcgetattr(fd, &tio) != 0) {
+        trace("serial port %s not opened: %s\n", path.c_str(), std::strerror(errno));
         ::close(fd);
         return FT_DEVICE_NOT_OPENED;
     }
@@ -313,12 +401,16 @@ FT_STATUS openSerialPort(const std::string &path, std::unique_ptr<Device> &out) 
     cfsetispeed(&tio, B921600);
     cfsetospeed(&tio, B921600);
     if (tcsetattr(fd, TCSANOW, &tio) != 0) {
+        trace("serial port %s not opened: %s\n", path.c_str(), std::strerror(errno));
         ::close(fd);
         return FT_DEVICE_NOT_OPENED;
     }
-    // Without a second descriptor reads wait with poll() alone.
-    const int waitFd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    out = std::make_unique<SerialPort>(fd, waitFd);
+    // The blocking descriptor is opened before TIOCEXCL shuts the terminal to
+    // further opens; without it reads wait with poll() alone.
+    const int waitFd = terminalTimerApplies(fd) ? ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC) : -1;
+    ::ioctl(fd, TIOCEXCL);
+    askForLowLatency(fd, path);
+    out = std::make_unique<SerialPort>(fd, waitFd, true);
     return FT_OK;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <string>
 #include <termios.h>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "ZDS4_DLL.h"
 #include "link/driver.h"
 #include "link/transport_serial.h"
+#include "trace_capture.h"
 
 namespace zds4 {
 namespace {
@@ -30,6 +32,7 @@ public:
     }
     ~PtyPeer() { hangUp(); }
     bool ok() const { return !path_.empty(); }
+    int master() const { return master_; }
     const std::string &path() const { return path_; }
     void send(const std::string &bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
     std::string receive(size_t size, int timeoutMs = 2000) {
@@ -95,11 +98,10 @@ TEST_F(SerialTransport, ListsPortsFromTheEnvironment) {
 
 TEST_F(SerialTransport, OpensBySerialNumberWithLineSettings) {
     ASSERT_EQ(ZDS4_Open(&handle, "PTY1"), 0u);
-    const int fd = ::open(peer.path().c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(fd, 0);
+    // The master side reports the settings of the terminal the library holds
+    // (which it keeps others from opening).
     termios tio{};
-    ASSERT_EQ(tcgetattr(fd, &tio), 0);
-    ::close(fd);
+    ASSERT_EQ(tcgetattr(peer.master(), &tio), 0);
     EXPECT_EQ(cfgetospeed(&tio), B921600);
     EXPECT_EQ(cfgetispeed(&tio), B921600);
     EXPECT_EQ(tio.c_cflag & CSIZE, tcflag_t(CS8));
@@ -198,10 +200,37 @@ TEST_F(SerialTransport, OtherEndClosingGivesAStatusWithoutHanging) {
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
 }
 
+TEST_F(SerialTransport, APortHasOneOwner) {
+    test::TraceCapture trace;
+    ASSERT_EQ(ZDS4_Open(&handle, "PTY1"), 0u);
+    const std::string busy = "serial port " + peer.path() +
+                             " not opened: Resource temporarily unavailable (opened by another handle or process)\n";
+    ZDS4_HANDLE second = nullptr;
+    EXPECT_EQ(ZDS4_Open(&second, "PTY1"), FT_DEVICE_NOT_OPENED);
+    EXPECT_TRUE(trace.contains(busy));
+    EXPECT_EQ(second, nullptr);
+
+    // Two names of one file are one device, listed under the first.
+    setenv("ZDS4_PORTS", ("PTY1=" + peer.path() + ",PTY2=" + peer.path()).c_str(), 1);
+    EXPECT_EQ(indexOf("PTY2"), -1);
+
+    ASSERT_EQ(ZDS4_Close(handle), 0u);
+    handle = nullptr;
+    // Another process holding the port: its lock is all this one can see.
+    const int other = ::open(peer.path().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(ZDS4_Open(&second, "PTY1"), FT_DEVICE_NOT_OPENED);
+    ::close(other);
+    ASSERT_EQ(ZDS4_Open(&handle, "PTY1"), 0u) << "free again once the other owner let go";
+}
+
 TEST_F(SerialTransport, MissingPortIsNotOpened) {
+    test::TraceCapture trace;
     ZDS4_HANDLE h = nullptr;
     EXPECT_EQ(ZDS4_Open(&h, "zds4-nodev"), FT_DEVICE_NOT_FOUND);
     EXPECT_EQ(ZDS4_Open(&h, "NOT-LISTED"), FT_DEVICE_NOT_FOUND);
+    EXPECT_TRUE(trace.contains("serial port /dev/zds4-nodev not opened: No such file or directory\n"));
 }
 
 TEST(PortList, ParsesEntriesAndLeavesOutBadOnes) {
