@@ -3,6 +3,7 @@
 #include "document.h"
 #include "main_app.h"
 #include "res/resources.h"
+#include "results/plot_window.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -78,6 +79,8 @@ void CChildFrame::CloseWithoutAsking() {
 void CChildFrame::OnPrint(QPrinter* printer) {
     if (auto* edit = qobject_cast<QPlainTextEdit*>(m_view)) {
         edit->print(printer);
+    } else if (auto* plot = qobject_cast<CPlotView*>(m_view)) {
+        plot->Print(printer);
     } else {
         QPainter blank(printer);
     }

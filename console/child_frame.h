@@ -29,7 +29,7 @@ public:
     void ActivateFrame();
     void CloseWithoutAsking();
 
-    // A text view prints its text; a form has nothing to draw on paper and prints one blank page.
+    // A text view prints its text, a plot its chart; a form has nothing to draw on paper and prints one blank page.
     void OnPrint(QPrinter* printer);
     void OnFilePrint(bool bDirect);
     void OnFilePrintPreview();

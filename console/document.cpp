@@ -1,5 +1,6 @@
 #include "document.h"
 
+#include "atomic_save.h"
 #include "child_frame.h"
 #include "doc_template.h"
 #include "message_box.h"
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 
 void CDocument::SetTitle(const QString& title) {
     m_strTitle = title;
@@ -65,11 +65,7 @@ void CDocument::UpdateFrameTitles() {
 }
 
 bool CDocument::OnSaveDocument(const QString& path) {
-    const QByteArray bytes = Serialize();
-    // Written beside the target and renamed over it, so a failed save keeps the old file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        ShowMessageBox(tr("Failed to save the file %1: %2.").arg(QFileInfo(path).fileName(), file.errorString()));
+    if (!SaveFileAtomically(path, Serialize())) {
         return false;
     }
     SetModifiedFlag(false);

@@ -8,6 +8,8 @@
 #include "pages/main_view.h"
 #include "res/resource.h"
 #include "res/resources.h"
+#include "results/listing_menu.h"
+#include "results/plot_window.h"
 #include "results/text_doc.h"
 #include "results/text_view.h"
 #include "version_info_dlg.h"
@@ -51,7 +53,16 @@ bool CMainApp::InitInstance() {
     // but "New creation" offers it only once the start-up window is up.
     m_pResultTemplate = new CDocTemplate(
         IDR_RESULT_TYPE, res::loadString(IDR_RESULT_TYPE), [](QObject* owner) { return new CTextDoc(owner); },
-        [](CDocument* doc) { return new CTextView(qobject_cast<CTextDoc*>(doc)); }, this);
+        [](CDocument* doc) {
+            auto* view = new CTextView(qobject_cast<CTextDoc*>(doc));
+            AddListingPointEntries(view);
+            return view;
+        },
+        this);
+    // Plots are made from a listing only, never offered by "New creation"; they share the Result menu.
+    m_pPlotTemplate = new CDocTemplate(
+        IDR_RESULT_TYPE, res::loadString(IDR_RESULT_TYPE), [](QObject* owner) { return new CPlotDoc(owner); },
+        [](CDocument* doc) { return new CPlotView(qobject_cast<CPlotDoc*>(doc)); }, this);
 
     m_pMainWnd = std::make_unique<CMainFrame>();
     const std::pair<unsigned, void (CMainApp::*)()> commands[] = {

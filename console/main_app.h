@@ -46,6 +46,7 @@ public:
 
     bool m_bFirstChildShown = false;
     CDocTemplate* m_pResultTemplate = nullptr;  // owned by this object
+    CDocTemplate* m_pPlotTemplate = nullptr;    // owned by this object
     int m_nNumPreviewPages = 0;
     QStringList m_commandLine;  // the program's arguments after its name
 

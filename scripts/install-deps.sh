@@ -2,8 +2,9 @@
 # Installs the Debian packages the build needs; quick when they are all there.
 set -euo pipefail
 
+# qt6-charts-dev leaves out the Qt OpenGL headers its CMake package needs: libqt6opengl6-dev brings them.
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev
-  libcli11-dev doxygen locales python3 python3-venv python3-numpy "$@")
+  qt6-charts-dev libqt6opengl6-dev libcli11-dev doxygen locales python3 python3-venv python3-numpy "$@")
 
 missing=()
 for p in "${packages[@]}"; do
