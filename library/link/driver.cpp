@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -21,6 +22,11 @@ struct Slot {
     std::atomic<uint32_t> readMs{0};  // the read time-out last set
     std::atomic<std::thread::id> exchangeHolder{}; // the thread inside an exchange, if any
     std::mutex exchange;              // held for a whole exchange, and for each lone call
+    // A close waits here for the last user to leave. A condition variable
+    // rather than std::atomic::wait: where the platform has no futex (MinGW),
+    // that wait can miss its wake-up and a close then never returns.
+    std::mutex drainedMutex;
+    std::condition_variable drained;
     Device *device = nullptr;         // set while handle is, until the close has drained the users
     std::shared_ptr<Device> owner;    // guarded by the table's mutex
     uint32_t generation = 0;          // guarded by the table's mutex
@@ -62,9 +68,12 @@ Slot *slotOf(FT_HANDLE handle) {
 }
 
 void unpin(Slot *slot) {
-    // A close waits for the last user to leave.
-    if (slot->users.fetch_sub(1) == 1 && slot->handle.load() == 0)
-        slot->users.notify_all();
+    // A close waits for the last user to leave; taking the lock before the
+    // notice means a close that saw this user cannot miss it.
+    if (slot->users.fetch_sub(1) == 1 && slot->handle.load() == 0) {
+        { std::lock_guard lock(slot->drainedMutex); }
+        slot->drained.notify_all();
+    }
 }
 
 // A device pinned for the length of one driver call.
@@ -273,8 +282,10 @@ FT_STATUS FT_Close(FT_HANDLE handle) {
     // No new call reaches the device now. One that is waiting for bytes is
     // woken rather than waited for; the others finish their one operation.
     device->cancelReads();
-    for (uint32_t users = slot->users.load(); users != 0; users = slot->users.load())
-        slot->users.wait(users);
+    {
+        std::unique_lock lock(slot->drainedMutex);
+        slot->drained.wait(lock, [&] { return slot->users.load() == 0; });
+    }
     std::shared_ptr<Device> owner;
     {
         std::lock_guard lock(t.mutex);
