@@ -96,6 +96,7 @@ public:
     // opened only where the terminal's read timer is known to end them.
     // A file that is no terminal (a pipe, a FIFO) has no line to set up.
     SerialPort(int fd, int waitFd, bool terminal) : fd_(fd), waitFd_(waitFd), terminal_(terminal) {
+        openWakePipe();
         setTimeouts(readMs_, writeMs_);
     }
     ~SerialPort() override {
@@ -103,6 +104,9 @@ public:
             ::close(fd_);
         if (waitFd_ >= 0)
             ::close(waitFd_);
+        for (int end : wake_)
+            if (end >= 0)
+                ::close(end);
     }
 
     FT_STATUS setTimeouts(uint32_t readMs, uint32_t writeMs) override {
@@ -112,12 +116,15 @@ public:
         // to 25.5 s) expresses exactly lets a reply byte be awaited with one
         // blocking read instead of poll() and read(): at 921600 baud the
         // exchanges are short enough for that system call to count.
+        // The timer is set to a tenth of a second and the read repeated until
+        // the time-out: a blocking read cannot be woken, so this bounds how
+        // long a close from another thread waits for it.
         timerWait_ = false;
-        if (waitFd_ >= 0 && readMs % 100 == 0 && readMs / 100 <= 255) {
+        if (waitFd_ >= 0 && readMs >= kTimerSliceMs) {
             termios tio{};
             if (tcgetattr(fd_, &tio) == 0) {
                 tio.c_cc[VMIN] = 0;
-                tio.c_cc[VTIME] = static_cast<cc_t>(readMs / 100);
+                tio.c_cc[VTIME] = kTimerSliceMs / 100;
                 timerWait_ = tcsetattr(fd_, TCSANOW, &tio) == 0;
             }
         }
@@ -212,6 +219,8 @@ public:
     }
 
     FT_STATUS read(uint8_t *data, uint32_t size, uint32_t *got) override {
+        if (cancelled_.load(std::memory_order_relaxed))
+            return FT_IO_ERROR;
         if (size == 0)
             return FT_OK;
         if (head_ < tail_) {
@@ -225,9 +234,14 @@ public:
         }
         if (size - *got == 1 && timerWait_) {
             const auto deadline = Clock::now() + std::chrono::milliseconds(readMs_);
-            FT_STATUS status = fillWithTimer();
-            // A timer that ended the read early does not end the wait: poll()
-            // on the monotonic clock waits out the rest.
+            FT_STATUS status = FT_OK;
+            while (status == FT_OK && head_ == tail_ && deadline - Clock::now() >= kTimerSlice) {
+                status = fillWithTimer();
+                if (cancelled_.load())
+                    return FT_IO_ERROR;
+            }
+            // A timer that ended the read early does not end the wait, nor does
+            // the last part of a slice: poll() on the monotonic clock waits out the rest.
             if (status == FT_OK && head_ == tail_ && Clock::now() < deadline)
                 status = fill(deadline);
             if (status != FT_OK || head_ == tail_)
@@ -254,6 +268,8 @@ public:
     // first stop byte, in one call; only an empty buffer waits, as read() does
     // or, for a wait shorter than the read time-out, through poll().
     FT_STATUS readAvailable(uint8_t *data, uint32_t size, int stop, uint32_t waitMs, uint32_t *got) override {
+        if (cancelled_.load(std::memory_order_relaxed))
+            return FT_IO_ERROR;
         if (size == 0)
             return FT_OK;
         uint32_t first = 0;
@@ -277,6 +293,17 @@ public:
         head_ += n;
         *got = first + n;
         return FT_OK;
+    }
+
+    // The handle is being closed: a read waiting in poll() wakes at once, one
+    // in the terminal's timer within its slice, and every later read fails.
+    void cancelReads() override {
+        cancelled_.store(true);
+        if (wake_[1] >= 0) {
+            const uint8_t byte = 1;
+            while (::write(wake_[1], &byte, 1) < 0 && errno == EINTR)
+                ;
+        }
     }
 
     FT_STATUS getStatus(uint32_t *rxBytes, uint32_t *txBytes, uint32_t *eventStatus) override {
@@ -310,15 +337,15 @@ private:
         for (;;) {
             // Waiting first: right after a request the reply is rarely there yet,
             // and a read that finds nothing would cost a system call for nothing.
-            pollfd p{fd_, POLLIN, 0};
-            const int ready = ::poll(&p, 1, remainingMs(deadline));
+            pollfd p[2] = {{fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+            const int ready = ::poll(p, wake_[0] >= 0 ? 2 : 1, remainingMs(deadline));
             if (ready < 0 && errno == EINTR)
                 continue;
-            if (ready < 0 || (p.revents & (POLLNVAL | POLLERR)))
+            if (ready < 0 || (p[0].revents & (POLLNVAL | POLLERR)) || (p[1].revents & POLLIN))
                 return FT_IO_ERROR;
             if (ready == 0)
                 return FT_OK;
-            if (!(p.revents & POLLIN))
+            if (!(p[0].revents & POLLIN))
                 return FT_IO_ERROR; // hung up with nothing left to read
             const ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
             if (n > 0) {
@@ -354,9 +381,20 @@ private:
         }
     }
 
+    // A pipe whose read end waits beside the port in poll(), written by cancelReads().
+    void openWakePipe() {
+        if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
+            wake_[0] = wake_[1] = -1; // then a close waits for the read time-out
+    }
+
+    static constexpr uint32_t kTimerSliceMs = 100;
+    static constexpr auto kTimerSlice = std::chrono::milliseconds(kTimerSliceMs);
+
     int fd_;
     int waitFd_;
     bool terminal_;
+    int wake_[2] = {-1, -1};
+    std::atomic<bool> cancelled_{false};
     bool timerWait_ = false;
     uint32_t readMs_ = 10000;
     uint32_t writeMs_ = 10000;

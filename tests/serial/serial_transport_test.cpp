@@ -168,6 +168,34 @@ TEST_F(SerialTransport, ReadTimesOutAfterTheTimeOutSet) {
     EXPECT_EQ(std::string(buf, 2), "ab");
 }
 
+// A close from another thread ends a call that waits for a reply that never
+// comes, whichever way the port waits (the terminal's timer for whole tenths of
+// a second, poll() otherwise), long before the read time-out.
+TEST_F(SerialTransport, ACloseWakesACallWaitingForItsReply) {
+    for (uint32_t timeoutMs : {10000u, 9950u}) {
+        SCOPED_TRACE(timeoutMs);
+        ASSERT_EQ(ZDS4_Open(&handle, "PTY1"), 0u);
+        ASSERT_EQ(FT_SetTimeouts(handle, timeoutMs, timeoutMs), FT_OK);
+        uint32_t result = 0;
+        Clock::time_point ended;
+        std::thread caller([&] {
+            uint32_t value = 0;
+            result = ZDS4_HeadSetupMode(handle, 0, 0, &value, false);
+            ended = Clock::now();
+        });
+        EXPECT_EQ(peer.receive(11), "%EE#RMM1**\r"); // the request is out; no reply follows
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto closing = Clock::now();
+        EXPECT_EQ(ZDS4_Close(handle), 0u);
+        const auto closed = Clock::now();
+        caller.join();
+        handle = nullptr;
+        EXPECT_EQ(result, 4u) << "the waiting call ends with the driver's I/O error";
+        EXPECT_LT(closed - closing, std::chrono::milliseconds(400));
+        EXPECT_LT(ended - closing, std::chrono::milliseconds(400));
+    }
+}
+
 TEST_F(SerialTransport, PurgeDiscardsPendingBytesIncludingBufferedOnes) {
     ASSERT_EQ(ZDS4_Open(&handle, "PTY1"), 0u);
     ASSERT_EQ(FT_SetTimeouts(handle, 100, 100), FT_OK);
