@@ -8,7 +8,7 @@ scripts/install-deps.sh
 
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zds4 >/dev/null
+cmake --build "$build" -j "$(nproc)" --target zds4 zds4_python >/dev/null
 
 if [ -z "${ZDS4_SIMULATOR+set}" ] && [ -z "${ZDS4_PORTS+set}" ]; then
   export ZDS4_SIMULATOR=1

@@ -5,6 +5,7 @@ from __future__ import annotations
 
 import ctypes
 import inspect
+import math
 import re
 import time
 from typing import Any, Callable, List, Optional, Sequence, Tuple, Union
@@ -81,7 +82,12 @@ def _describe(name: str) -> str:
         prose.pop()
     if prose:
         lines += prose + [""]
-    if kind != "DualRead":
+    if kind == "MemCopy":
+        # Three values, each with its own row; the header states their limits (a test holds them to the tables).
+        ranges = [r.replace(",", " to ") for r in re.findall(r"\\limits\{([^}]*)\}", _api.DOCS.get(name, ""))]
+        lines.append("Limits " + ", ".join(f"{what} {r}" for what, r in zip(("source", "destination", "command"), ranges))
+                     + ".")
+    elif kind != "DualRead":
         directions = ", ".join(f"{what} {m}" for what, m in (("read", read), ("write", write)) if m)
         lines.append(f"Limits {minimum} to {maximum}; {directions}.")
     lines.append("Raises zds4.Error when the library returns anything but 0.")
@@ -159,7 +165,10 @@ def _setting_method(name: str) -> Callable[..., Any]:
 
         def method(self, *args, **kwargs):
             a = signature.bind(self, *args, **kwargs).arguments
-            request = (ctypes.c_uint8 * 3)(a["source"], a["destination"], a.get("command", 1))
+            values = (a["source"], a["destination"], a.get("command", 1))
+            for what, byte in zip(("source", "destination", "command"), values):
+                _check_fits(ctypes.c_uint8, byte, what)  # a ctypes byte keeps only the low 8 bits
+            request = (ctypes.c_uint8 * 3)(*values)
             _call(name, self.handle, request, self._bcc(a.get("bcc")))
         parameters, returns = [this, source, destination, command, bcc], None
     else:
@@ -231,8 +240,10 @@ class Device:
     def set_timeouts(self, read: float, write: Optional[float] = None, *, access_code: Optional[str] = None) -> None:
         """The driver's read and write time-outs, in seconds (the maintenance entry)."""
         from . import _maintenance_code
-        request = MaintenanceRequest(_TIMEOUTS_OPERATION, round(read * 1000),
-                                     round((read if write is None else write) * 1000))
+        milliseconds = [round(seconds * 1000) for seconds in (read, read if write is None else write)]
+        for what, ms in zip(("read time-out in ms", "write time-out in ms"), milliseconds):
+            _check_fits(ctypes.c_uint32, ms, what)  # -1 s would become 49 days
+        request = MaintenanceRequest(_TIMEOUTS_OPERATION, *milliseconds)
         link = MaintenanceLink(self.handle, None)
         _call("ZDS4_Maintenance", _maintenance_code(access_code), ctypes.byref(link), None, None,
               ctypes.byref(request))
@@ -281,6 +292,7 @@ class Device:
         it reads 3, stops buffering and uploads every stored point in ``form``.
         ``timeout`` (seconds) stops buffering and raises TimeoutError when the
         state has not read 3 by then; ``progress`` is called with each state read.
+        Whatever ends the wait early (KeyboardInterrupt too) stops buffering first.
         """
         if form not in _FORMS:
             raise ValueError(f"form must be one of {', '.join(_FORMS)}, not {form!r}")
@@ -298,16 +310,23 @@ class Device:
         s.buffer_trigger_point(1, bcc=bcc)
         s.exec_buffering(1, bcc=bcc)
         started = time.monotonic()
-        while True:
-            time.sleep(poll_interval)
-            state = s.get_buffer_state(out, bcc=bcc)
-            if progress:
-                progress(state)
-            if state == 3:
-                break
-            if timeout is not None and time.monotonic() - started > timeout:
+        try:
+            while True:
+                time.sleep(poll_interval)
+                state = s.get_buffer_state(out, bcc=bcc)
+                if progress:
+                    progress(state)
+                if state == 3:
+                    break
+                if timeout is not None and time.monotonic() - started > timeout:
+                    raise TimeoutError(f"buffering did not finish within {timeout} s (state {state})")
+        except BaseException:
+            # Ctrl-C (KeyboardInterrupt), a time-out or a failed poll: the controller must not go on buffering.
+            try:
                 s.exec_buffering(0, bcc=bcc)
-                raise TimeoutError(f"buffering did not finish within {timeout} s (state {state})")
+            except Error:
+                pass  # the first failure is the one to report
+            raise
         s.exec_buffering(0, bcc=bcc)
         final = s.get_buffer_final_data_point(out, bcc=bcc)
         return self.read_buffer(1, final, form=form, out=out, bcc=bcc, numpy=numpy)
@@ -352,7 +371,8 @@ def _limit_function(set_number: int) -> str:
 
 def _measurement_text(value: float) -> bytes:
     text = f"{value:+011.6f}".encode("ascii")
-    if len(text) != 11:
+    # NaN and infinity fit the width ("+0000000nan") but are no measurement text.
+    if len(text) != 11 or not math.isfinite(value):
         raise ValueError(f"{value} does not fit a measurement text (-999.999999 to +999.999999)")
     return text
 

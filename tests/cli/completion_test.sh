@@ -24,5 +24,12 @@ expect "--form" zds4 buffer run --fo
 expect "binary" zds4 buffer read --form bi
 expect "run read --help" zds4 buffer ""
 expect "lower1 lower2" zds4 limit get lower
+expect "--from" zds4 limit get upper1 --fr
+expect "" zds4 limit set upper1 --fr
+# After the set, a file name.
+files=$(mktemp -d)
+touch "$files/upper1.csv"
+expect "$files/upper1.csv" zds4 limit get upper1 "$files/up"
+rm -rf "$files"
 expect "--interval" zds4 measure --int
 exit $failed

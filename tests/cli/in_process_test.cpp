@@ -67,6 +67,10 @@ TEST_F(ZdsTool, SetsAndGetsARowOfEachEngine) {
         const ToolRun written = runInProcess(set);
         ASSERT_EQ(written.status, kExitOk) << written.err;
         EXPECT_EQ(written.out, "");
+        set.insert(set.begin(), "--json");
+        const ToolRun writtenJson = runInProcess(set);
+        EXPECT_TRUE(jsonParses(writtenJson.out)) << writtenJson.out;
+        EXPECT_NE(writtenJson.out.find("\"value\": " + c.shown + "}"), std::string::npos) << writtenJson.out;
         std::vector<std::string> get{"get", c.name};
         get.insert(get.end(), c.index.begin(), c.index.end());
         const ToolRun read = runInProcess(get);
@@ -119,6 +123,8 @@ TEST_F(ZdsTool, FailuresAreOneLineWithTheirExitStatus) {
          "ZDS4_HeadSetupMode: invalid parameter: head 2 does not exist (0 or 1) (result 5)"},
         {{"get", "HeadSetupMod"}, kExitUsage, "zds4: unknown function HeadSetupMod; did you mean HeadSetupMode?"},
         {{"get", "Nothing"}, kExitUsage, "zds4: unknown function Nothing (zds4 functions lists them)"},
+        {{"lst"}, kExitUsage, "zds4: unknown command lst (list, functions, get, set, measure, buffer or limit)"},
+        {{"--bcc", "buffer", "fetch"}, kExitUsage, "zds4: unknown command fetch (run or read)"},
         {{"get", "ExecCaliburation"}, kExitUsage,
          "zds4: ZDS4_ExecCaliburation cannot be read (write only); use: zds4 set ExecCaliburation VALUE"},
         {{"set", "GetMeasureValue", "1"}, kExitUsage,
@@ -242,6 +248,8 @@ TEST_F(ZdsTool, LimitDataGoesToAndFromCsv) {
         {"1,0.1234567\n", in + ":1: the value is not a number with at most six decimals"},
         {"1;2\n", in + ":1: expected point,value"},
         {"point,value\n", in + " holds no point,value lines"},
+        // The last point number there is: the next line cannot follow it (and must not start afresh).
+        {"4294967295,1\n1,2\n", in + ":2: point 1 does not follow point 4294967295"},
     };
     for (const Bad &b : bads) {
         { std::ofstream(in) << b.content; }
@@ -249,6 +257,12 @@ TEST_F(ZdsTool, LimitDataGoesToAndFromCsv) {
         EXPECT_EQ(r.status, kExitUsage);
         EXPECT_EQ(r.err, "zds4: " + b.line + "\n");
     }
+    // A spreadsheet's CSV: byte order mark, its own capitals, CR LF line ends.
+    { std::ofstream(in) << "\xEF\xBB\xBFPoint,Value\r\n7,0.5\r\n8,-0.25\r\n"; }
+    const ToolRun spreadsheet = runInProcess({"limit", "set", "upper2", in});
+    EXPECT_EQ(spreadsheet.status, kExitOk) << spreadsheet.err;
+    EXPECT_EQ(runInProcess({"limit", "get", "upper2", "-", "--from", "7", "--to", "8"}).out,
+              "point,value\n7,0.500000\n8,-0.250000\n");
     EXPECT_EQ(runInProcess({"limit", "set", "upper2", tempPath("missing.csv")}).status, cli::kExitFile);
     EXPECT_EQ(runInProcess({"limit", "get", "upper2", "/nonexistent/dir/x.csv"}).status, cli::kExitFile);
     std::remove(in.c_str());
@@ -271,6 +285,9 @@ TEST_F(ZdsTool, FunctionListComesFromTheLibrarysTables) {
         EXPECT_NE(table.find("\n" + std::string(row) + "\n"), std::string::npos) << row;
     const ToolRun json = runInProcess({"--json", "functions"});
     EXPECT_TRUE(jsonParses(json.out));
+    const ToolRun namesJson = runInProcess({"--json", "functions", "--names"});
+    EXPECT_TRUE(jsonParses(namesJson.out)) << namesJson.out;
+    EXPECT_EQ(namesJson.out.rfind("[\"HeadSetupMode\", \"HeadFloodLightAjust\", ", 0), 0u) << namesJson.out;
 }
 
 TEST_F(ZdsTool, HelpIsCompleteForEveryCommand) {
@@ -298,6 +315,7 @@ TEST_F(ZdsTool, HelpIsCompleteForEveryCommand) {
     }
     EXPECT_EQ(runInProcess({}).status, kExitUsage);
     EXPECT_EQ(runInProcess({"buffer", "run", "--form", "fast"}).status, kExitUsage);
+    EXPECT_EQ(runInProcess({"buffer", "read", "--from", "1", "--to", "2", "--out", "2"}).status, kExitUsage);
     EXPECT_EQ(runInProcess({"--device", "A", "--index", "1", "list"}).status, kExitUsage);
 }
 

@@ -97,5 +97,23 @@ TEST_F(ZdsOverPty, CtrlCStopsBufferingBeforeTheProgramEnds) {
     EXPECT_EQ(runProgram({"get", "BufferStoreNum"}).out, "96000\n") << "the settings were written first";
 }
 
+// Outside a buffering cycle Ctrl-C ends the program at once, even while it waits for a
+// controller that does not answer (here a pseudo-terminal nobody serves).
+TEST(ZdsCtrlC, EndsAWaitForASilentControllerAtOnce) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    setenv("ZDS4_PORTS", (std::string("SILENT=") + ptsname(master)).c_str(), 1);
+    setenv("ZDS4_SIMULATOR", "0", 1);
+    const auto start = std::chrono::steady_clock::now();
+    const ToolRun r = runProgram({"get", "HeadSetupMode"}, {}, 300);
+    const auto took = std::chrono::steady_clock::now() - start;
+    unsetenv("ZDS4_PORTS");
+    close(master);
+    EXPECT_EQ(r.status, 128 + SIGINT) << r.err;
+    EXPECT_LT(took, std::chrono::seconds(5)) << "the library's read time-out is 10 s";
+}
+
 } // namespace
 } // namespace zds4::test

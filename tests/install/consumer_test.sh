@@ -24,6 +24,11 @@ soname=$(objdump -p "$lib" | sed -n 's/^ *SONAME *//p')
 ! grep -rq zds4_build_options "$prefix/lib" || fail "the package hands the project's build options to its users"
 [ -x "$prefix/bin/zds4-sim" ] || fail "zds4-sim was not installed"
 "$prefix/bin/zds4-sim" --help >/dev/null || fail "the installed zds4-sim --help failed"
+[ -x "$prefix/bin/zds4" ] || fail "zds4 was not installed"
+[ -f "$prefix/share/bash-completion/completions/zds4" ] || fail "the bash completion of zds4 was not installed"
+# Beside the library, which it finds by its run path.
+listed=$(env -u LD_LIBRARY_PATH ZDS4_SIMULATOR=1 ZDS4_PORTS= "$prefix/bin/zds4" list) || fail "the installed zds4 list failed"
+[ "$listed" = "$(printf '0\tSIM00001')" ] || fail "the installed zds4 listed: $listed"
 if [ "$console" = 1 ]; then
   [ -x "$prefix/bin/ZDS4_DLL_SAMPLE" ] || fail "the console was not installed"
   # It must find the installed library by its run path, without LD_LIBRARY_PATH.

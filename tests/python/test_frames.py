@@ -97,6 +97,15 @@ class Frames(unittest.TestCase):
             with self.subTest(value=value):
                 with self.assertRaises(exception):
                     self.device.head_setup_mode(0, value)
+        # Where ctypes would keep the low bits (257 -> bank 1, -1 s -> 49 days) or send "+0000000nan".
+        for call in (lambda: self.device.exec_mem_copy(0, 257, 0),
+                     lambda: self.device.exec_mem_copy(-1, 0, 0),
+                     lambda: self.device.set_timeouts(-1),
+                     lambda: self.device.set_timeouts(1, 5e6),
+                     lambda: self.device.write_limit_data(0, 1, [0.5, float("nan")]),
+                     lambda: self.device.write_limit_data(0, 1, [float("inf")])):
+            with self.assertRaises(ValueError):
+                call()
         self.assertEqual(self.fake.take(), [])
 
     def test_bcc_option_per_device_and_per_call(self):

@@ -73,6 +73,16 @@ class Simulator(unittest.TestCase):
         middle = self.device.read_buffer(100, 102, form="normal")
         self.assertEqual(middle, rapid[99:102])
 
+    def test_ctrl_c_or_a_time_out_stops_buffering(self):
+        def ctrl_c(_state):
+            raise KeyboardInterrupt
+        with self.assertRaises(KeyboardInterrupt):
+            self.device.run_buffering(points=96000, rate=15, poll_interval=0.01, progress=ctrl_c)
+        self.assertEqual(self.device.exec_buffering(), 0)
+        with self.assertRaises(TimeoutError):
+            self.device.run_buffering(points=96000, rate=15, poll_interval=0.01, timeout=0)
+        self.assertEqual(self.device.exec_buffering(), 0)
+
     @unittest.skipIf(numpy is None, "numpy is not installed")
     def test_numpy_results_equal_the_lists(self):
         self.device.run_buffering(points=50, poll_interval=0.05)

@@ -31,11 +31,35 @@ void addBufferOutputOptions(CLI::App *cmd, BufferOutputOptions &b, bool withForm
     static const std::map<std::string, Form> kForms{{"normal", Form::Normal}, {"binary", Form::Binary}, {"rapid", Form::Rapid}};
     if (withForm)
         cmd->add_option("--form", b.form, "Upload form: normal, binary or rapid")
-            ->transform(CLI::CheckedTransformer(kForms, CLI::ignore_case))
+            ->transform(CLI::CheckedTransformer(kForms, CLI::ignore_case).description(""))
+            ->type_name("FORM")
             ->default_str("rapid");
-    cmd->add_option("--out", b.output, "Output: 0 OUT1, 1 OUT2")->default_val(0);
+    cmd->add_option("--out", b.output, "Output: 0 OUT1, 1 OUT2")->default_val(0)->check(CLI::Range(0u, 1u));
     cmd->add_option("--csv", b.csv, "Write the points as CSV (point,value) to FILE, or to standard output for -")
         ->type_name("FILE");
+}
+
+// "zds4: unknown command X (a, b or c)" for the deepest command that wanted a subcommand and got
+// something else; empty when nothing was left over.
+std::string unknownCommand(const CLI::App &app) {
+    const CLI::App *at = &app;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (const CLI::App *sub : at->get_subcommands())
+            if (sub->parsed()) {
+                at = sub;
+                deeper = true;
+                break;
+            }
+    }
+    const std::vector<std::string> left = app.remaining(true);
+    const std::vector<const CLI::App *> choices = at->get_subcommands({});
+    if (left.empty() || choices.empty())
+        return {};
+    std::string line = "zds4: unknown command " + left.front() + " (";
+    for (size_t i = 0; i < choices.size(); ++i)
+        line += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i]->get_name();
+    return line + ")";
 }
 
 } // namespace
@@ -138,6 +162,14 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::RequiredError &e) {
+        // A mistyped command is left over unparsed: name it, rather than ask for a command.
+        if (const std::string unknown = unknownCommand(app); !unknown.empty()) {
+            err << unknown << "\n";
+            return kExitUsage;
+        }
+        app.exit(e, out, err);
+        return kExitUsage;
     } catch (const CLI::ParseError &e) {
         const int status = app.exit(e, out, err);
         return status == 0 ? kExitOk : kExitUsage;

@@ -1,4 +1,6 @@
 // buffer run, buffer read, limit get and limit set.
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -146,6 +148,12 @@ private:
     bool stopped_ = false;
 };
 
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+}
+
 uint32_t limitSetIndex(const std::string &set) {
     static constexpr const char *kSets[] = {"upper1", "upper2", "lower1", "lower2"};
     for (uint32_t i = 0; i < 4; ++i)
@@ -159,6 +167,38 @@ constexpr LimitFunction kLimitFunctions[] = {ZDS4_BufferUpperLimit1Data, ZDS4_Bu
                                              ZDS4_BufferLowerLimit1Data, ZDS4_BufferLowerLimit2Data};
 constexpr const char *kLimitFunctionNames[] = {"ZDS4_BufferUpperLimit1Data", "ZDS4_BufferUpperLimit2Data",
                                                "ZDS4_BufferLowerLimit1Data", "ZDS4_BufferLowerLimit2Data"};
+
+// Starts buffering and waits for the points; buffering is stopped on every way out. From its
+// start until it is stopped, Ctrl-C stops buffering rather than ending the tool.
+void bufferAndWait(Output &o, const Device &device, const BufferRunOptions &run) {
+    const uint32_t out = run.output.output;
+    WatchInterrupts watch;
+    RunningBuffering buffering(device);
+    write(device, "ExecBuffering", 0, 1);
+    const auto start = Clock::now();
+    ProgressBar bar(o, run.progress && o.errIsTerminal);
+    for (;;) {
+        pause(run.pollMs);
+        if (interruptRequested()) {
+            bar.finish();
+            buffering.stop();
+            throw Failure(kExitInterrupted, "zds4: interrupted; buffering stopped");
+        }
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const uint32_t state = read(device, "GetBufferState", out);
+        bar.update(state == 3 ? run.settings.points : read(device, "GetBufferFinalDataPoint", out), run.settings.points, elapsed);
+        if (state == 3)
+            break;
+        if (elapsed > run.maxWaitS) {
+            bar.finish();
+            buffering.stop();
+            throw Failure(kExitWaitTimedOut, "zds4: buffering did not finish within " + std::to_string(run.maxWaitS) +
+                                                 " s (--max-wait); buffering stopped");
+        }
+    }
+    bar.finish();
+    buffering.stop();
+}
 
 } // namespace
 
@@ -178,31 +218,7 @@ void bufferRunCommand(Output &o, const DeviceOptions &d, const BufferRunOptions 
     write(device, "BufferTriggerDelay", 0, s.triggerDelay);
     write(device, "BufferTriggerPoint", 0, s.triggerPoint);
 
-    RunningBuffering buffering(device);
-    write(device, "ExecBuffering", 0, 1);
-    const auto start = Clock::now();
-    ProgressBar bar(o, run.progress && o.errIsTerminal);
-    for (;;) {
-        pause(run.pollMs);
-        if (interruptRequested()) {
-            bar.finish();
-            buffering.stop();
-            throw Failure(kExitInterrupted, "zds4: interrupted; buffering stopped");
-        }
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        const uint32_t state = read(device, "GetBufferState", out);
-        bar.update(state == 3 ? s.points : read(device, "GetBufferFinalDataPoint", out), s.points, elapsed);
-        if (state == 3)
-            break;
-        if (elapsed > run.maxWaitS) {
-            bar.finish();
-            buffering.stop();
-            throw Failure(kExitWaitTimedOut, "zds4: buffering did not finish within " + std::to_string(run.maxWaitS) +
-                                                 " s (--max-wait); buffering stopped");
-        }
-    }
-    bar.finish();
-    buffering.stop();
+    bufferAndWait(o, device, run);
     const uint32_t last = read(device, "GetBufferFinalDataPoint", out);
     const std::vector<int64_t> points = readPoints(device, out, run.output.form, 1, last);
     writePoints(o, run.output, 1, points, "final data point " + std::to_string(last));
@@ -247,13 +263,17 @@ void limitSetCommand(Output &, const DeviceOptions &d, const std::string &set, c
     }
     std::istream &in = file == "-" ? std::cin : fileStream;
     // point,value lines, an optional header first; the points must follow one another.
+    // Spreadsheets may begin their CSV with a byte order mark and capitalise the header.
     std::string texts;
-    uint32_t first = 0, expected = 0;
+    uint32_t first = 0;
+    uint64_t expected = 0; // the point after the last; 64 bits, so that none wraps to a valid one
     std::string line;
     for (unsigned lineNo = 1; std::getline(in, line); ++lineNo) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.empty() || (lineNo == 1 && line.rfind("point", 0) == 0))
+        if (lineNo == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
+            line.erase(0, 3);
+        if (line.empty() || (lineNo == 1 && startsWithIgnoringCase(line, "point")))
             continue;
         auto bad = [&](const std::string &why) {
             throw Failure(kExitUsage, "zds4: " + file + ":" + std::to_string(lineNo) + ": " + why);
@@ -270,19 +290,20 @@ void limitSetCommand(Output &, const DeviceOptions &d, const std::string &set, c
         const auto text = measurementText(*value);
         if (!text)
             bad("the value is beyond +-999.999999");
-        if (expected == 0)
+        if (texts.empty())
             first = *point;
         else if (*point != expected)
             bad("point " + std::to_string(*point) + " does not follow point " + std::to_string(expected - 1));
-        expected = *point + 1;
+        expected = uint64_t{*point} + 1;
         texts += *text;
     }
     if (texts.empty())
         throw Failure(kExitUsage, "zds4: " + file + " holds no point,value lines");
     Device device(d);
-    LimitDataRequest request{first, expected - 1, texts.data()};
+    const auto last = static_cast<uint32_t>(expected - 1);
+    LimitDataRequest request{first, last, texts.data()};
     if (const uint32_t r = kLimitFunctions[row](device.handle(), ZDS4_WRITE, &request, device.bcc()); r != 0)
-        callFailed(kLimitFunctionNames[row], r, "points " + std::to_string(first) + " to " + std::to_string(expected - 1));
+        callFailed(kLimitFunctionNames[row], r, "points " + std::to_string(first) + " to " + std::to_string(last));
 }
 
 } // namespace zds4::cli

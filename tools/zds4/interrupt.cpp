@@ -6,14 +6,18 @@
 namespace zds4::cli {
 namespace {
 
-// Lock-free, so the handler may set it; atomic, so a test thread may too.
+// Lock-free, so the handler may use them; atomic, so a test thread may too.
 std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<int> watchers{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 extern "C" void onInterrupt(int signal) {
-    interrupted.store(true);
-    // A second Ctrl-C ends the tool at once, should a call hang.
+    // A second Ctrl-C ends the tool at once, should a call hang; so does the first when nobody watches.
     std::signal(signal, SIG_DFL);
+    if (watchers.load() == 0)
+        std::raise(signal);
+    else
+        interrupted.store(true);
 }
 
 } // namespace
@@ -26,5 +30,8 @@ void installInterruptHandler() {
 void requestInterrupt() { interrupted.store(true); }
 void clearInterrupt() { interrupted.store(false); }
 bool interruptRequested() { return interrupted.load(); }
+
+WatchInterrupts::WatchInterrupts() { watchers.fetch_add(1); }
+WatchInterrupts::~WatchInterrupts() { watchers.fetch_sub(1); }
 
 } // namespace zds4::cli

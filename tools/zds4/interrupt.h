@@ -1,12 +1,24 @@
-// Ctrl-C: the tool's signal handler only raises a flag; a buffering cycle
-// looks at it between polls, stops buffering and ends with kExitInterrupted.
+// Ctrl-C: while a command watches for it (a buffering cycle, a measuring run),
+// the tool's signal handler only raises a flag; the command looks at it between
+// polls, stops what it started and ends with kExitInterrupted. At any other
+// time Ctrl-C ends the tool at once, as it would any program: a call waiting
+// for a controller that does not answer is not worth waiting for.
 #pragma once
 
 namespace zds4::cli {
 
 void installInterruptHandler();
-void requestInterrupt(); // what the handler does; tests call it themselves
+void requestInterrupt(); // what the handler does while watched; tests call it themselves
 void clearInterrupt();
 bool interruptRequested();
+
+// Ctrl-C raises the flag instead of ending the tool while one of these lives.
+class WatchInterrupts {
+public:
+    WatchInterrupts();
+    ~WatchInterrupts();
+    WatchInterrupts(const WatchInterrupts &) = delete;
+    WatchInterrupts &operator=(const WatchInterrupts &) = delete;
+};
 
 } // namespace zds4::cli

@@ -170,6 +170,14 @@ std::string valueText(const FunctionInfo &f, const CallValue &v) {
     return {};
 }
 
+// {"function": ..., "head" or "out": index, "value": value}
+void printJson(Output &o, const FunctionInfo &f, uint32_t index, const std::string &value) {
+    o.out << "{\"function\": " << jsonString(f.name);
+    if (f.index() != IndexKind::None)
+        o.out << ", \"" << (f.index() == IndexKind::Head ? "head" : "out") << "\": " << index;
+    o.out << ", \"value\": " << value << "}\n";
+}
+
 } // namespace
 
 void listCommand(Output &o) {
@@ -187,8 +195,18 @@ void listCommand(Output &o) {
 
 void functionsCommand(Output &o, bool namesOnly) {
     if (namesOnly) {
-        for (const FunctionInfo &f : functions())
-            o.out << f.shortName() << "\n";
+        if (o.json)
+            o.out << "[";
+        bool first = true;
+        for (const FunctionInfo &f : functions()) {
+            if (o.json)
+                o.out << (first ? "" : ", ") << jsonString(f.shortName());
+            else
+                o.out << f.shortName() << "\n";
+            first = false;
+        }
+        if (o.json)
+            o.out << "]\n";
         return;
     }
     static constexpr const char *kIndex[] = {"-", "head", "out"};
@@ -233,17 +251,13 @@ void getCommand(Output &o, const DeviceOptions &d, const std::string &name, cons
         callFailed(f.name, r, r == ZDS4_RESULT_INVALID_PARAMETER ? refusalDetail(f, index, v, false) : std::string());
     if (f.engine == Engine::Dual)
         return printDual(o, f, v);
-    if (o.json) {
-        o.out << "{\"function\": " << jsonString(f.name);
-        if (f.index() != IndexKind::None)
-            o.out << ", \"" << (f.index() == IndexKind::Head ? "head" : "out") << "\": " << index;
-        o.out << ", \"value\": " << valueText(f, v) << "}\n";
-    } else {
+    if (o.json)
+        printJson(o, f, index, valueText(f, v));
+    else
         o.out << valueText(f, v) << "\n";
-    }
 }
 
-void setCommand(Output &, const DeviceOptions &d, const std::string &name, const std::string &value,
+void setCommand(Output &o, const DeviceOptions &d, const std::string &name, const std::string &value,
                 const IndexOptions &indexOptions) {
     const FunctionInfo &f = lookUp(name);
     const uint32_t index = chooseIndex(f, indexOptions);
@@ -255,6 +269,12 @@ void setCommand(Output &, const DeviceOptions &d, const std::string &name, const
     Device device(d);
     if (const uint32_t r = f.invoke(device.handle(), index, ZDS4_WRITE, v, device.bcc()); r != 0)
         callFailed(f.name, r, r == ZDS4_RESULT_INVALID_PARAMETER ? refusalDetail(f, index, v, true) : std::string());
+    // Plain output says nothing on success; JSON output is always one document, here what was written.
+    if (o.json)
+        printJson(o, f, index,
+                  f.kind == Kind::MemCopy ? "[" + std::to_string(v.memCopy[0]) + ", " + std::to_string(v.memCopy[1]) +
+                                                ", " + std::to_string(v.memCopy[2]) + "]"
+                                          : valueText(f, v));
 }
 
 void measureCommand(Output &o, const DeviceOptions &d, const MeasureOptions &m) {
@@ -266,6 +286,8 @@ void measureCommand(Output &o, const DeviceOptions &d, const MeasureOptions &m) 
         csv->stream() << "sample,time_ms,out1,out2\n";
     }
     const bool json = o.json && !(csv && csv->toStandardOutput());
+    // Ctrl-C ends the run after the reading in progress, with the output complete.
+    WatchInterrupts watch;
     if (json)
         o.out << "[";
     const auto start = std::chrono::steady_clock::now();
