@@ -251,7 +251,7 @@ class Device:
     # -- measured values ---------------------------------------------------------
     def measure(self, *, bcc: Optional[bool] = None) -> Tuple[Optional[float], Optional[float]]:
         """The measured values of OUT1 and OUT2 in one exchange; None for an
-        output whose text is not a number (an alarm)."""
+        output whose text is not a number."""
         record = self.get2_out_measure_value(bcc=bcc).encode("ascii", "replace")  # type: ignore[attr-defined]
         return measurement_value(record[:11]), measurement_value(record[11:22])
 
