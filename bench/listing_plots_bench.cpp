@@ -28,7 +28,7 @@ constexpr int kColumns = 1000;
 const QString& Listing() {
     static const QString listing = [] {
         std::string data;
-        char text[16];
+        char text[32]; // room for any long, so the format cannot be cut
         for (uint32_t i = 0; i < kPoints; ++i) {
             const long micro = std::lround(1e6 * (3 * std::sin(i / 2000.0) + 0.4 * std::sin(i * 1.7)));
             std::snprintf(text, sizeof text, "%c%04ld.%06ld", micro < 0 ? '-' : '+', std::labs(micro) / 1000000,

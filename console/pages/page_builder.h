@@ -59,7 +59,7 @@ struct PageRow {
     std::vector<std::pair<int, ButtonHandler>> handlers;  // by button id
     bool hiddenAndDisabled = false;                       // built, but neither shown nor usable
     // Runs once the row is built, with its group box (which holds all its controls).
-    std::function<void(QWidget* box)> finish;
+    std::function<void(QWidget* box)> finish = {};
 };
 
 struct PageSpec {

@@ -107,7 +107,7 @@ private Q_SLOTS:
                     value = '"' + text.substr(0, 1) + '0' + text.substr(1) + '"';
                 } else {
                     const int64_t change = Millionths(text) - Millionths(m_texts[point - 2]);
-                    char field[16];
+                    char field[32]; // room for any long long, so the format cannot be cut
                     std::snprintf(field, sizeof field, "%c%04lld.%06lld", change < 0 ? '-' : '+',
                                   static_cast<long long>(std::llabs(change) / 1000000),
                                   static_cast<long long>(std::llabs(change) % 1000000));

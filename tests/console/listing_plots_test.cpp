@@ -68,7 +68,7 @@ QString Describe(const Points& points) {
 
 // A rapid value text of millionths: sign, four integer digits, six decimals.
 std::string RapidText(int64_t millionths) {
-    char text[16];
+    char text[32]; // room for any long long, so the format cannot be cut
     std::snprintf(text, sizeof text, "%c%04lld.%06lld", millionths < 0 ? '-' : '+',
                   static_cast<long long>(std::llabs(millionths) / 1000000),
                   static_cast<long long>(std::llabs(millionths) % 1000000));
