@@ -190,7 +190,9 @@ TEST(RapidText, FormatsLikePrintf) {
         char expected[400];
         std::snprintf(expected, sizeof expected, "%+012.6lf", x);
         const char *point = std::strchr(expected, '.');
-        const std::string cut = std::string(1, expected[0]) + std::string(point - 4, 11);
+        ASSERT_TRUE(point && point - expected >= 5) << x;
+        std::string cut(1, expected[0]);
+        cut.append(point - 4, 11);
         char out[12];
         buffer::formatRapidValue(x, out);
         ASSERT_EQ(std::string(out, 12), cut) << x;
