@@ -146,7 +146,7 @@ void FollowTheGate(QWidget* box) {
 
 }  // namespace
 
-PageSpec BufferingPage3() {
+PageTable BufferingPage3() {
     std::vector<PageRow> rows;
     for (const ReadRow& row : kReadRows) {
         rows.push_back(LayoutReadRow(row));
@@ -154,7 +154,7 @@ PageSpec BufferingPage3() {
     return {"CBufferingPage3", 136, {536, 326}, std::move(rows)};
 }
 
-PageSpec BufferingProcedurePage() {
+PageTable BufferingProcedurePage() {
     PageRow row;
     row.box = {0, 45, 525, 45};
     row.controls = {

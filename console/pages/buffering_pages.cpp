@@ -45,10 +45,10 @@ constexpr FunctionRow kBuffering2[] = {
 
 }  // namespace
 
-PageSpec BufferingPage1() {
+PageTable BufferingPage1() {
     return {"CBufferingPage1", 121, {527, 326}, LayoutFunctionRows(kBuffering1, kBuffering1Columns, "OUT")};
 }
 
-PageSpec BufferingPage2() {
+PageTable BufferingPage2() {
     return {"CBufferingPage2", 135, {527, 326}, LayoutFunctionRows(kBuffering2, kBuffering2Columns, "OUT")};
 }

@@ -106,8 +106,8 @@ PageRow OutAllRow() {
 
 }  // namespace
 
-PageSpec CommonPage1() {
+PageTable CommonPage1() {
     return {"CCommonPage1", 117, {527, 326}, LayoutFunctionRows(kCommon1, kCommon1Columns, "OUT")};
 }
 
-PageSpec CommonPage2() { return {"CCommonPage2", 134, {527, 326}, {TwoOutMeasureRow(), OutAllRow()}}; }
+PageTable CommonPage2() { return {"CCommonPage2", 134, {527, 326}, {TwoOutMeasureRow(), OutAllRow()}}; }

@@ -22,7 +22,7 @@ using row_handlers::ShowResult;
 const auto in = ControlKind::Input;
 const auto out = ControlKind::Output;
 
-ControlSpec Button(int id, const char* text, int x, int y, int width, int height) {
+ControlEntry Button(int id, const char* text, int x, int y, int width, int height) {
     return {ControlKind::Button, id, QString::fromLatin1(text), QRect(x, y, width, height)};
 }
 
@@ -74,7 +74,7 @@ constexpr char kCopyText[] = "Copies the handle to all API parameters.";
 
 }  // namespace
 
-PageSpec UsbControlPage1() {
+PageTable UsbControlPage1() {
     std::vector<PageRow> rows;
     rows.push_back({QRect(0, 0, 435, 45),
                     {Field(in, 1046, "Device No.", 55, 10),

@@ -63,7 +63,7 @@ constexpr FunctionRow kHead4[] = {
 
 }  // namespace
 
-PageSpec HeadPage1() { return {"CHeadPage1", 104, {527, 326}, LayoutFunctionRows(kHead1, kHead1Columns, "Head")}; }
-PageSpec HeadPage2() { return {"CHeadPage2", 106, {527, 326}, LayoutFunctionRows(kHead2, kHead2Columns, "Head")}; }
-PageSpec HeadPage3() { return {"CHeadPage3", 132, {527, 326}, LayoutFunctionRows(kHead3, kHead3Columns, "Head")}; }
-PageSpec HeadPage4() { return {"CHeadPage4", 143, {527, 326}, LayoutFunctionRows(kHead4, kHead4Columns, "Head")}; }
+PageTable HeadPage1() { return {"CHeadPage1", 104, {527, 326}, LayoutFunctionRows(kHead1, kHead1Columns, "Head")}; }
+PageTable HeadPage2() { return {"CHeadPage2", 106, {527, 326}, LayoutFunctionRows(kHead2, kHead2Columns, "Head")}; }
+PageTable HeadPage3() { return {"CHeadPage3", 132, {527, 326}, LayoutFunctionRows(kHead3, kHead3Columns, "Head")}; }
+PageTable HeadPage4() { return {"CHeadPage4", 143, {527, 326}, LayoutFunctionRows(kHead4, kHead4Columns, "Head")}; }

@@ -104,9 +104,9 @@ constexpr FunctionRow kOut6[] = {
 
 }  // namespace
 
-PageSpec OutPage1() { return {"COutPage1", 107, {527, 326}, LayoutFunctionRows(kOut1, kOut1Columns, "OUT")}; }
-PageSpec OutPage2() { return {"COutPage2", 108, {527, 326}, LayoutFunctionRows(kOut2, kOut2Columns, "OUT")}; }
-PageSpec OutPage3() { return {"COutPage3", 110, {527, 326}, LayoutFunctionRows(kOut3, kOut3Columns, "OUT")}; }
-PageSpec OutPage4() { return {"COutPage4", 112, {527, 326}, LayoutFunctionRows(kOut4, kOut4Columns, "OUT")}; }
-PageSpec OutPage5() { return {"COutPage5", 114, {527, 326}, LayoutFunctionRows(kOut5, kOut5Columns, "OUT")}; }
-PageSpec OutPage6() { return {"COutPage6", 115, {527, 326}, LayoutFunctionRows(kOut6, kOut6Columns, "OUT")}; }
+PageTable OutPage1() { return {"COutPage1", 107, {527, 326}, LayoutFunctionRows(kOut1, kOut1Columns, "OUT")}; }
+PageTable OutPage2() { return {"COutPage2", 108, {527, 326}, LayoutFunctionRows(kOut2, kOut2Columns, "OUT")}; }
+PageTable OutPage3() { return {"COutPage3", 110, {527, 326}, LayoutFunctionRows(kOut3, kOut3Columns, "OUT")}; }
+PageTable OutPage4() { return {"COutPage4", 112, {527, 326}, LayoutFunctionRows(kOut4, kOut4Columns, "OUT")}; }
+PageTable OutPage5() { return {"COutPage5", 114, {527, 326}, LayoutFunctionRows(kOut5, kOut5Columns, "OUT")}; }
+PageTable OutPage6() { return {"COutPage6", 115, {527, 326}, LayoutFunctionRows(kOut6, kOut6Columns, "OUT")}; }

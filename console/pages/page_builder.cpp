@@ -19,9 +19,9 @@ bool Overlaps(int top, int height, const QRect& other) { return top < other.bott
 
 // The label's rectangle, in page dialog units: from whatever lies left of the
 // field on its line (or the edge of its group) up to the field.
-QRect LabelRect(const ControlSpec& field, const QRect& container, const std::vector<const ControlSpec*>& siblings) {
+QRect LabelRect(const ControlEntry& field, const QRect& container, const std::vector<const ControlEntry*>& siblings) {
     int left = container.left() + 4;
-    for (const ControlSpec* other : siblings) {
+    for (const ControlEntry* other : siblings) {
         if (other == &field || other->kind == ControlKind::Group) {
             continue;
         }
@@ -35,13 +35,13 @@ QRect LabelRect(const ControlSpec& field, const QRect& container, const std::vec
 
 }  // namespace
 
-CPage::CPage(const PageSpec& spec, const PageServices& services, QWidget* parent)
-    : QWidget(parent), m_dialogId(spec.dialogId) {
-    setObjectName(QString::fromLatin1(spec.className));
+CPage::CPage(const PageTable& table, const PageServices& services, QWidget* parent)
+    : QWidget(parent), m_dialogId(table.dialogId) {
+    setObjectName(QString::fromLatin1(table.className));
     setFont(DialogUnits::dialogFont());
     const DialogUnits du(font());
-    resize(du.size(spec.sizeDu.width(), spec.sizeDu.height()));
-    for (const PageRow& row : spec.rows) {
+    resize(du.size(table.sizeDu.width(), table.sizeDu.height()));
+    for (const PageRow& row : table.rows) {
         BuildRow(row, services);
     }
 }
@@ -62,7 +62,7 @@ void CPage::BuildRow(const PageRow& row, const PageServices& services) {
         QRect du;
     };
     std::vector<Container> containers{{box, row.box}};
-    for (const ControlSpec& control : row.controls) {
+    for (const ControlEntry& control : row.controls) {
         if (control.kind == ControlKind::Group) {
             auto* group = new QGroupBox(control.text, box);
             containers.push_back({group, control.du});
@@ -88,7 +88,7 @@ void CPage::BuildRow(const PageRow& row, const PageServices& services) {
         }
     }
 
-    for (const ControlSpec& control : row.controls) {
+    for (const ControlEntry& control : row.controls) {
         if (control.kind == ControlKind::Group) {
             continue;
         }
@@ -127,8 +127,8 @@ void CPage::BuildRow(const PageRow& row, const PageServices& services) {
         if (control.text.isEmpty()) {
             continue;
         }
-        std::vector<const ControlSpec*> siblings;
-        for (const ControlSpec& other : row.controls) {
+        std::vector<const ControlEntry*> siblings;
+        for (const ControlEntry& other : row.controls) {
             if (containerOf(other.du).widget == in.widget) {
                 siblings.push_back(&other);
             }

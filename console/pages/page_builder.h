@@ -31,7 +31,7 @@ enum class ControlKind {
     Group,            // a group box inside the row's box, holding what lies within it
 };
 
-struct ControlSpec {
+struct ControlEntry {
     ControlKind kind;
     int id;        // 0 for a group box
     QString text;  // a field's label, a button's text, a group's title
@@ -41,7 +41,7 @@ struct ControlSpec {
 constexpr int kFieldWidth = 50;
 constexpr int kFieldHeight = 12;
 
-inline ControlSpec Field(ControlKind kind, int id, const char* label, int x, int y, int width = kFieldWidth) {
+inline ControlEntry Field(ControlKind kind, int id, const char* label, int x, int y, int width = kFieldWidth) {
     return {kind, id, QString::fromLatin1(label), QRect(x, y, width, kFieldHeight)};
 }
 
@@ -55,14 +55,14 @@ using ButtonHandler = std::function<void(const PageFields&, const PageServices&)
 
 struct PageRow {
     QRect box;  // page dialog units
-    std::vector<ControlSpec> controls;
+    std::vector<ControlEntry> controls;
     std::vector<std::pair<int, ButtonHandler>> handlers;  // by button id
     bool hiddenAndDisabled = false;                       // built, but neither shown nor usable
     // Runs once the row is built, with its group box (which holds all its controls).
     std::function<void(QWidget* box)> finish = {};
 };
 
-struct PageSpec {
+struct PageTable {
     const char* className;  // the page's object name
     int dialogId;
     QSize sizeDu;
@@ -74,7 +74,7 @@ class CPage : public QWidget {
     Q_OBJECT
 
 public:
-    CPage(const PageSpec& spec, const PageServices& services, QWidget* parent);
+    CPage(const PageTable& table, const PageServices& services, QWidget* parent);
 
     const PageFields& Fields() const { return m_fields; }
     // The editable fields labelled "Handle", the targets of the handle copy.

@@ -11,29 +11,29 @@
 struct PageDef {
     unsigned titleId;  // string resource of the tab title
     const char* title;
-    PageSpec (*build)();
+    PageTable (*build)();
 };
 
 inline constexpr size_t kPageSetSize = 19;
 std::span<const PageDef, kPageSetSize> PageSet();
 
 // One function per page table.
-PageSpec UsbControlPage1();
-PageSpec HeadPage1();
-PageSpec HeadPage2();
-PageSpec HeadPage3();
-PageSpec HeadPage4();
-PageSpec OutPage1();
-PageSpec OutPage2();
-PageSpec OutPage3();
-PageSpec OutPage4();
-PageSpec OutPage5();
-PageSpec OutPage6();
-PageSpec CommonPage1();
-PageSpec CommonPage2();
-PageSpec SystemPage1();
-PageSpec SystemPage2();
-PageSpec BufferingPage1();
-PageSpec BufferingPage2();
-PageSpec BufferingPage3();
-PageSpec BufferingProcedurePage();
+PageTable UsbControlPage1();
+PageTable HeadPage1();
+PageTable HeadPage2();
+PageTable HeadPage3();
+PageTable HeadPage4();
+PageTable OutPage1();
+PageTable OutPage2();
+PageTable OutPage3();
+PageTable OutPage4();
+PageTable OutPage5();
+PageTable OutPage6();
+PageTable CommonPage1();
+PageTable CommonPage2();
+PageTable SystemPage1();
+PageTable SystemPage2();
+PageTable BufferingPage1();
+PageTable BufferingPage2();
+PageTable BufferingPage3();
+PageTable BufferingProcedurePage();

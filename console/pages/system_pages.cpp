@@ -73,7 +73,7 @@ constexpr FunctionRow kSystem2[] = {
 
 }  // namespace
 
-PageSpec SystemPage1() {
+PageTable SystemPage1() {
     std::vector<PageRow> rows = LayoutFunctionRows(kSystem1, kSystem1Columns, "OUT");
     // In page order, the copy row between the memory change and the initialisation.
     const auto at = std::find_if(rows.begin(), rows.end(), [](const PageRow& r) { return r.box.y() > kMemCopyTop; });
@@ -81,6 +81,6 @@ PageSpec SystemPage1() {
     return {"CSystemPage1", 119, {530, 326}, std::move(rows)};
 }
 
-PageSpec SystemPage2() {
+PageTable SystemPage2() {
     return {"CSystemPage2", 140, {531, 326}, LayoutFunctionRows(kSystem2, kSystem2Columns, "OUT")};
 }

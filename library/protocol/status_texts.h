@@ -36,7 +36,8 @@ inline constexpr CodeText kDriverStatusTexts[] = {
 };
 
 // Codes of the controller's error replies, as the simulated controller sends
-// them (simulator/core/error_codes.h); a real controller may send others.
+// them (simulator/core/error_codes.h checks that each has its text); a real
+// controller may send others.
 inline constexpr CodeText kControllerErrorTexts[] = {
     {0x01, "malformed frame"},
     {0x02, "BCC mismatch"},

@@ -22,7 +22,7 @@ from typing import List, NamedTuple, Optional
 
 from . import _api
 from ._binding import library
-from .device import Device, binary_value, measurement_value, snake_case
+from .device import Device, _call, binary_value, measurement_value, snake_case
 from .errors import Error, controller_meaning, result_meaning
 
 __all__ = [
@@ -36,13 +36,6 @@ _VERSION_OPERATION = 0x56010203  # maintenance V: the library file's version
 class DeviceInfo(NamedTuple):
     index: int
     serial: str
-
-
-def _check(name: str, result: int) -> None:
-    if result != 0:
-        controller = ctypes.c_int32(0)
-        library().ZDS4_GetLastError(ctypes.byref(controller))
-        raise Error(name, result, controller.value)
 
 
 def _maintenance_code(access_code: Optional[str] = None) -> int:
@@ -59,11 +52,11 @@ def _maintenance_code(access_code: Optional[str] = None) -> int:
 def devices() -> List[DeviceInfo]:
     """The controllers the library lists, in its order: (index, serial number)."""
     count = ctypes.c_uint32(0)
-    _check("ZDS4_GetCount", library().ZDS4_GetCount(ctypes.byref(count)))
+    _call("ZDS4_GetCount", ctypes.byref(count))
     found = []
     for index in range(count.value):
         buffer = ctypes.create_string_buffer(257)
-        _check("ZDS4_GetSerialNumber", library().ZDS4_GetSerialNumber(index, buffer))
+        _call("ZDS4_GetSerialNumber", index, buffer)
         found.append(DeviceInfo(index, buffer.value.decode("ascii", "replace")))
     return found
 
@@ -78,9 +71,9 @@ def open(serial: Optional[str] = None, index: int = 0, *, bcc: bool = False,
     handle = ctypes.c_void_p(None)
     if serial is not None:
         buffer = ctypes.create_string_buffer(serial.encode("ascii"), 257)
-        _check("ZDS4_Open", library().ZDS4_Open(ctypes.byref(handle), buffer))
+        _call("ZDS4_Open", ctypes.byref(handle), buffer)
     else:
-        _check("ZDS4_OpenByIndex", library().ZDS4_OpenByIndex(index, ctypes.byref(handle)))
+        _call("ZDS4_OpenByIndex", index, ctypes.byref(handle))
         serial_buffer = ctypes.create_string_buffer(257)
         if library().ZDS4_GetSerialNumber(index, serial_buffer) == 0:
             serial = serial_buffer.value.decode("ascii", "replace")
@@ -98,7 +91,6 @@ def library_version() -> str:
     """The library file's version, as the library reads it from its own file."""
     from ._binding import MaintenanceRequest
     request = MaintenanceRequest(_VERSION_OPERATION, 0, 0)
-    _check("ZDS4_Maintenance",
-           library().ZDS4_Maintenance(_maintenance_code(), None, None, None, ctypes.byref(request)))
+    _call("ZDS4_Maintenance", _maintenance_code(), None, None, None, ctypes.byref(request))
     high, low = request.Value1, request.Value2
     return f"{high >> 16}.{high & 0xFFFF}.{low >> 16}.{low & 0xFFFF}"

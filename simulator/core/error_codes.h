@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "protocol/status_texts.h"
+
 namespace zds4::sim {
 
 enum class ErrorCode : uint8_t {
@@ -27,5 +29,16 @@ enum class ErrorCode : uint8_t {
     // A buffered-data range that reaches beyond the points stored so far.
     BeyondStoredPoints = 0x07,
 };
+
+// Every code has its words in the one table the tools and bindings report from.
+inline constexpr bool everyCodeHasItsText = [] {
+    for (ErrorCode code : {ErrorCode::MalformedFrame, ErrorCode::BccMismatch, ErrorCode::UnknownCommand,
+                           ErrorCode::WrongTarget, ErrorCode::MalformedData, ErrorCode::OutOfRange,
+                           ErrorCode::BeyondStoredPoints})
+        if (!protocol::textOf(protocol::kControllerErrorTexts, static_cast<uint32_t>(code)))
+            return false;
+    return true;
+}();
+static_assert(everyCodeHasItsText, "a controller error code without its text in protocol/status_texts.h");
 
 } // namespace zds4::sim

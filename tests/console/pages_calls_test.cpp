@@ -255,8 +255,8 @@ private Q_SLOTS:
             {0, 1, "Waits.\nFakeCommand", &X3Wait<FakeCommand>, {10, 0, 0, 11, 12, 13, 0}},
             {45, 2, "Does not wait.\nFakeCommand", &X3<FakeCommand>, {20, 0, 0, 21, 22, 23, 0}},
         };
-        PageSpec spec{"CTestPage", 0, {300, 100}, LayoutFunctionRows(rows, {10, 80, 80, 140, 80, 240, 300}, "OUT")};
-        CPage page(spec, {}, nullptr);
+        PageTable table{"CTestPage", 0, {300, 100}, LayoutFunctionRows(rows, {10, 80, 80, 140, 80, 240, 300}, "OUT")};
+        CPage page(table, {}, nullptr);
         page.show();
         page.Fields().SetText(10, QStringLiteral("-5"));
         page.Fields().SetText(11, QStringLiteral("300"));
@@ -283,8 +283,8 @@ private Q_SLOTS:
         QCOMPARE(g_seen.handle, wide);
 
         // A row can be built hidden and disabled, its controls with it.
-        spec.rows.back().hiddenAndDisabled = true;
-        CPage hidden(spec, {}, nullptr);
+        table.rows.back().hiddenAndDisabled = true;
+        CPage hidden(table, {}, nullptr);
         hidden.show();
         auto* button = hidden.findChild<QAbstractButton*>(QStringLiteral("2"));
         QVERIFY(!button->isVisible() && !button->isEnabled());
