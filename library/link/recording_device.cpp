@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <memory>
 #include <mutex>
 
 #include "link/recording_format.h"
@@ -28,9 +30,18 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 // threads and of other processes recording into it never mix.
 class RecordingFile {
 public:
+    // The file ZDS4_RECORD names now; each stays open for the life of the process.
     static RecordingFile *forEnvironment() {
-        static RecordingFile file(std::getenv("ZDS4_RECORD"));
-        return file.fd_ >= 0 ? &file : nullptr;
+        const char *path = std::getenv("ZDS4_RECORD");
+        if (!path || !*path)
+            return nullptr;
+        static std::mutex mutex;
+        static std::map<std::string, std::unique_ptr<RecordingFile>> files;
+        std::lock_guard lock(mutex);
+        auto &file = files[path];
+        if (!file)
+            file.reset(new RecordingFile(path));
+        return file->fd_ >= 0 ? file.get() : nullptr;
     }
 
     double secondsSinceStart() const { return Seconds(Clock::now() - start_).count(); }

@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "errors.h"
+#include "record_commands.h"
 
 #ifndef ZDS4_TOOL_VERSION
 #define ZDS4_TOOL_VERSION "unknown"
@@ -160,6 +161,9 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
     limitSetCmd->add_option("SET", limitSet, "upper1, upper2, lower1 or lower2")->required();
     limitSetCmd->add_option("FILE", limitFile, "CSV file, or -")->required();
 
+    RecordOptions recordOptions;
+    const RecordCommands recordCommands = addRecordCommands(app, recordOptions);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::RequiredError &e) {
@@ -202,6 +206,10 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
             limitGetCommand(o, device, limitSet, limitFile, limitFrom, limitTo);
         else if (*limitSetCmd)
             limitSetCommand(o, device, limitSet, limitFile);
+        else if (*recordCommands.record)
+            return recordCommand(o, recordOptions);
+        else if (*recordCommands.replay)
+            return replayCommand(o, recordOptions);
         out.flush();
         return kExitOk;
     } catch (const Failure &f) {
