@@ -63,7 +63,7 @@ Recording *loadRecording() {
         const std::optional<Event> event = recording::parseEvent(line);
         if (!event) {
             if (!line.empty() && line[0] != '#' && line != "\r")
-                trace("ZDS4_REPLAY: %s line %zu is no event; passed over\n", path, number);
+                trace("ZDS4_REPLAY: %s line %lu is no event; passed over\n", path, static_cast<unsigned long>(number));
             continue;
         }
         auto found = std::find_if(recording->scripts.begin(), recording->scripts.end(),
