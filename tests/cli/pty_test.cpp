@@ -51,7 +51,7 @@ TEST_F(ZdsOverPty, SettingsPersistBetweenRunsAndFailuresKeepTheirStatus) {
     EXPECT_TRUE(jsonParses(dual.out)) << dual.out;
 
     const ToolRun refused = runProgram({"set", "OutAverageTimes", "17", "--out", "0"});
-    EXPECT_EQ(refused.status, cli::kExitCallFailed);
+    EXPECT_EQ(refused.status, cli::kExitUsage);
     EXPECT_EQ(refused.err, "ZDS4_OutAverageTimes: invalid parameter: 17 is outside the limits 0 to 16 (result 5)\n");
     const ToolRun unknown = runProgram({"get", "OutAverageTime"});
     EXPECT_EQ(unknown.status, cli::kExitUsage);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "errors.h"
+#include "output.h"
 
 #ifndef ZDS4_TOOL_MAINTENANCE_CODE
 #define ZDS4_TOOL_MAINTENANCE_CODE "MAIN"
@@ -26,7 +27,7 @@ std::string knownSerials(const std::vector<DeviceEntry> &devices) {
         return "no controller found";
     std::string text = std::to_string(devices.size()) + " found:";
     for (const DeviceEntry &d : devices)
-        text += " " + d.serial;
+        text += " " + printable(d.serial);
     return text;
 }
 
@@ -66,7 +67,7 @@ Device::Device(const DeviceOptions &options) : bcc_(options.bcc) {
         for (const DeviceEntry &d : devices)
             found = found || d.serial == *options.serial;
         if (!found)
-            throw Failure(kExitNoDevice, "zds4: no controller with serial number " + *options.serial + " (" +
+            throw Failure(kExitNoDevice, "zds4: no controller with serial number " + printable(*options.serial) + " (" +
                                              knownSerials(devices) + ")");
         serial_ = *options.serial;
         if (const uint32_t r = ZDS4_Open(&handle_, serial_.c_str()); r != 0)

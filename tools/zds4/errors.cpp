@@ -45,10 +45,10 @@ std::string failureLine(const char *function, uint32_t result, int32_t controlle
     return line;
 }
 
-void callFailed(const char *function, uint32_t result, const std::string &detail) {
+void callFailed(const char *function, uint32_t result, const std::string &detail, ExitStatus status) {
     int32_t controllerError = 0;
     ZDS4_GetLastError(&controllerError);
-    throw Failure(kExitCallFailed, failureLine(function, result, controllerError, detail));
+    throw Failure(status, failureLine(function, result, controllerError, detail), {function, result, controllerError});
 }
 
 } // namespace zds4::cli

@@ -76,6 +76,13 @@ std::string refusalDetail(const FunctionInfo &f, uint32_t index, const CallValue
     return {};
 }
 
+// A call that failed; refused for what the user gave (an index or value outside its limits), it is bad input.
+[[noreturn]] void refused(const FunctionInfo &f, uint32_t result, const std::string &userFault) {
+    if (result == ZDS4_RESULT_INVALID_PARAMETER && !userFault.empty())
+        callFailed(f.name, result, userFault, kExitUsage);
+    callFailed(f.name, result, result == ZDS4_RESULT_INVALID_PARAMETER ? userFault : std::string());
+}
+
 void parseValue(const FunctionInfo &f, const std::string &text, CallValue &v) {
     auto bad = [&](const char *what) {
         throw Failure(kExitUsage, "zds4: " + std::string(f.name) + " takes " + what + ", not \"" + text + "\"");
@@ -189,8 +196,9 @@ void listCommand(Output &o) {
         o.out << "]\n";
         return;
     }
+    // A serial number comes from the adapter or the environment: never raw control bytes to a terminal.
     for (const DeviceEntry &d : devices)
-        o.out << d.index << "\t" << d.serial << "\n";
+        o.out << d.index << "\t" << printable(d.serial) << "\n";
 }
 
 void functionsCommand(Output &o, bool namesOnly) {
@@ -248,7 +256,7 @@ void getCommand(Output &o, const DeviceOptions &d, const std::string &name, cons
     Device device(d);
     CallValue v;
     if (const uint32_t r = f.invoke(device.handle(), index, ZDS4_READ, v, device.bcc()); r != 0)
-        callFailed(f.name, r, r == ZDS4_RESULT_INVALID_PARAMETER ? refusalDetail(f, index, v, false) : std::string());
+        refused(f, r, refusalDetail(f, index, v, false));
     if (f.engine == Engine::Dual)
         return printDual(o, f, v);
     if (o.json)
@@ -268,7 +276,7 @@ void setCommand(Output &o, const DeviceOptions &d, const std::string &name, cons
     parseValue(f, value, v);
     Device device(d);
     if (const uint32_t r = f.invoke(device.handle(), index, ZDS4_WRITE, v, device.bcc()); r != 0)
-        callFailed(f.name, r, r == ZDS4_RESULT_INVALID_PARAMETER ? refusalDetail(f, index, v, true) : std::string());
+        refused(f, r, refusalDetail(f, index, v, true));
     // Plain output says nothing on success; JSON output is always one document, here what was written.
     if (o.json)
         printJson(o, f, index,
@@ -317,7 +325,10 @@ void measureCommand(Output &o, const DeviceOptions &d, const MeasureOptions &m) 
                   << ", \"out1\": " << outputs[0].value << ", \"out2\": " << outputs[1].value << "}";
         else if (!csv)
             o.out << "OUT1 " << outputs[0].value << "  OUT2 " << outputs[1].value << "\n";
-        o.out.flush();
+        // Each reading as it comes; a run without end stops at the first that cannot be written.
+        checkWritten(o.out);
+        if (csv)
+            csv->flush();
     }
     if (json)
         o.out << "]\n";
