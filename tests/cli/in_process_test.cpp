@@ -183,10 +183,39 @@ TEST_F(ZdsTool, FailuresAreOneLineWithTheirExitStatus) {
     EXPECT_EQ(refused.status, kExitCallFailed);
     EXPECT_EQ(refused.err, "ZDS4_HeadSetupMode: controller error 06: value outside its limits (result 4)\n");
 
+    // A reply that fails its check says so, naming the controller.
+    driver::withSimulatedController(0, [](sim::Controller &c) { c.injectFault({sim::Fault::Kind::WrongBcc}); });
+    const ToolRun spoiled = runInProcess({"--bcc", "get", "HeadSetupMode"});
+    EXPECT_EQ(spoiled.status, kExitCallFailed);
+    EXPECT_EQ(spoiled.err, "ZDS4_HeadSetupMode: invalid transfer or reply: the reply from controller SIM00001 failed its "
+                           "check (BCC): noise on the line? check the cable (result 6)\n");
+
     setenv("ZDS4_SIMULATOR", "0", 1);
     const ToolRun none = runInProcess({"get", "HeadSetupMode"});
     EXPECT_EQ(none.status, kExitNoDevice);
     EXPECT_EQ(none.err, "zds4: no controller at index 0 (no controller found)\n");
+
+    // Configuration the library ignores is said once on standard error, and lists nothing.
+    struct Ignored {
+        const char *simulator, *ports, *warning;
+    };
+    const Ignored ignored[] = {
+        {"abc", "", "zds4: ZDS4_SIMULATOR: \"abc\" is not a number of devices from 0 to 99\n"},
+        {"1000", "", "zds4: ZDS4_SIMULATOR: \"1000\" is not a number of devices from 0 to 99\n"},
+        {"-1", "", "zds4: ZDS4_SIMULATOR: \"-1\" is not a number of devices from 0 to 99\n"},
+        {"0", "A=/dev/zds4-missing", "zds4: ZDS4_PORTS: entry \"A=/dev/zds4-missing\" left out: No such file or directory\n"},
+    };
+    for (const Ignored &i : ignored) {
+        setenv("ZDS4_SIMULATOR", i.simulator, 1);
+        setenv("ZDS4_PORTS", i.ports, 1);
+        const ToolRun r = runInProcess({"list"});
+        EXPECT_EQ(r.status, kExitOk);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, i.warning);
+        const ToolRun get = runInProcess({"get", "HeadSetupMode"});
+        EXPECT_EQ(get.err, i.warning + std::string("zds4: no controller at index 0 (no controller found)\n"));
+    }
+    unsetenv("ZDS4_PORTS");
 }
 
 // A buffering cycle in each form: the CSV holds exactly the points the controller stored.
@@ -243,7 +272,8 @@ TEST_F(ZdsTool, TimeoutShortensTheWaitForAReply) {
     const ToolRun r = runInProcess({"--timeout", "200", "--bcc", "get", "HeadSetupMode"});
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(r.status, kExitCallFailed);
-    EXPECT_EQ(r.err, "ZDS4_HeadSetupMode: invalid transfer or reply (result 6)\n");
+    EXPECT_EQ(r.err, "ZDS4_HeadSetupMode: invalid transfer or reply: no reply within 200 ms from controller SIM00001: is "
+                     "the controller connected and powered? (result 6)\n");
     setenv("ZDS4_MAINTENANCE_CODE", "XXXX", 1);
     const ToolRun wrongCode = runInProcess({"--timeout", "200", "get", "HeadSetupMode"});
     unsetenv("ZDS4_MAINTENANCE_CODE");

@@ -2,6 +2,8 @@
 // path, the program's own exit statuses, and state kept between invocations.
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+
 #include <cstdlib>
 #include <regex>
 
@@ -113,6 +115,36 @@ TEST(ZdsCtrlC, EndsAWaitForASilentControllerAtOnce) {
     close(master);
     EXPECT_EQ(r.status, 128 + SIGINT) << r.err;
     EXPECT_LT(took, std::chrono::seconds(5)) << "the library's read time-out is 10 s";
+}
+
+// What a user with a real port meets first: each failure names the port, says what happened and
+// what to do.
+TEST(ZdsPortProblems, SayWhatHappenedAndWhatToDo) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string silent = ptsname(master);
+    setenv("ZDS4_SIMULATOR", "0", 1);
+    setenv("ZDS4_PORTS", ("SILENT=" + silent).c_str(), 1);
+    const ToolRun quiet = runProgram({"--timeout", "300", "get", "HeadSetupMode"});
+    EXPECT_EQ(quiet.status, cli::kExitCallFailed);
+    EXPECT_EQ(quiet.err, "ZDS4_HeadSetupMode: invalid transfer or reply: no reply within 300 ms from " + silent +
+                             ": is the controller connected and powered? (result 6)\n");
+    // Held by another program: here this test, with the lock every owner of a port takes.
+    const int holder = open(silent.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    const ToolRun busy = runProgram({"get", "HeadSetupMode"});
+    EXPECT_EQ(busy.status, cli::kExitCallFailed);
+    EXPECT_EQ(busy.err, "ZDS4_OpenByIndex: device not opened: index 0: port busy: " + silent +
+                            " is held by another program; close it, or find it with: fuser " + silent + " (driver status 3)\n");
+    close(holder);
+    setenv("ZDS4_PORTS", "DIR=/tmp", 1);
+    const ToolRun directory = runProgram({"--device", "DIR", "get", "HeadSetupMode"});
+    EXPECT_EQ(directory.err, "ZDS4_Open: device not opened: DIR: /tmp is a directory, not a serial port (driver status 3)\n");
+    unsetenv("ZDS4_PORTS");
+    close(master);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "errors.h"
 #include "output.h"
+#include "reasons.h"
 
 #include <strings.h>
 #include <algorithm>
@@ -315,6 +316,16 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
 
     if (trace)
         setenv("ZDS4_TRACE", "stderr", 1); // read by the library at its first trace
+    // Else the trace comes back to the tool, which reads the reasons of a failure from it.
+    TraceChannel &channel = TraceChannel::instance();
+    channel.start();
+    channel.beginCommand();
+    clearLinkInUse();
+    // Configuration the library ignored is said once, on standard error.
+    auto warn = [&] {
+        for (const std::string &w : channel.takeWarnings())
+            err << "zds4: " << w << "\n";
+    };
     if (!serial.empty())
         device.serial = serial;
     if (*timeoutOption)
@@ -342,9 +353,11 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
             limitSetCommand(o, device, limitSet, limitFile);
         // A status of 0 means the output is where it was asked to be.
         checkWritten(out);
+        warn();
         return kExitOk;
     } catch (const Failure &f) {
         out.flush();
+        warn();
         err << f.what() << "\n";
         if (json)
             printJsonError(out, f.what(), f.status, f.call);
@@ -352,6 +365,7 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
         return f.status;
     } catch (const std::exception &e) {
         out.flush();
+        warn();
         err << "zds4: " << e.what() << "\n";
         if (json)
             printJsonError(out, std::string("zds4: ") + e.what(), kExitCallFailed, std::nullopt);

@@ -18,6 +18,7 @@
 #include "interrupt.h"
 #include "progress.h"
 #include "protocol/buffer_tables.h"
+#include "reasons.h"
 #include "values.h"
 
 namespace zds4::cli {
@@ -187,6 +188,14 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+// A CSV field in quotes, quotes in it doubled.
+std::string csvQuoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
 // The longest line a point,value file may hold (a point and a value take some twenty characters).
 constexpr size_t kLongestLine = 256;
 
@@ -230,6 +239,7 @@ void bufferAndWait(Output &o, const Device &device, const BufferRunOptions &run)
     const auto points = static_cast<uint32_t>(run.settings.valueOf("ZDS4_BufferStoreNum"));
     for (;;) {
         pause(run.pollMs);
+        TraceChannel::instance().restart(); // the trace of this poll only
         if (interruptRequested()) {
             bar.finish();
             buffering.stop();
@@ -315,7 +325,7 @@ void limitGetCommand(Output &o, const DeviceOptions &d, const std::string &set, 
         const std::string_view text(data.data() + i * facts::kLimitPointBytes, facts::kLimitPointBytes);
         // The library moves limit texts unchecked; show one that is no number as it came.
         const auto m = fixedTextMillionths(text);
-        csv.stream() << first + i << "," << (m ? formatMillionths(*m) : "\"" + printable(text) + "\"") << "\n";
+        csv.stream() << first + i << "," << (m ? formatMillionths(*m) : csvQuoted(printable(text))) << "\n";
     }
     csv.close();
 }

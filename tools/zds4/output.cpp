@@ -179,7 +179,7 @@ std::string printable(std::string_view s) {
     std::string out;
     for (const char c : s) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u > 0x7E || c == '\\' || c == '"') {
+        if (u < 0x20 || u > 0x7E || c == '\\') {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(u));
             out += escaped;

@@ -74,7 +74,7 @@ void checkWritten(std::ostream &out, const std::string &what = "standard output"
 
 // s as a JSON string literal, quotes included.
 std::string jsonString(std::string_view s);
-// s with control characters, quote, backslash and bytes above 0x7E escaped (\x1b), for a terminal.
+// s with control characters, backslash and bytes above 0x7E escaped (\x1b), for a terminal.
 std::string printable(std::string_view s);
 
 } // namespace zds4::cli

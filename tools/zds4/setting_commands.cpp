@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "errors.h"
 #include "interrupt.h"
+#include "reasons.h"
 #include "values.h"
 
 namespace zds4::cli {
@@ -310,6 +311,7 @@ void measureCommand(Output &o, const DeviceOptions &d, const MeasureOptions &m) 
         }
         if (interruptRequested())
             break;
+        TraceChannel::instance().restart(); // a run without end keeps only this reading's trace
         CallValue v;
         const auto at = std::chrono::steady_clock::now();
         if (const uint32_t r = f.invoke(device.handle(), 0, ZDS4_READ, v, device.bcc()); r != 0) {
