@@ -147,5 +147,34 @@ TEST(ZdsPortProblems, SayWhatHappenedAndWhatToDo) {
     close(master);
 }
 
+// A second simulator on the link of a running one refuses, naming it; the first keeps its link.
+TEST(ZdsSimLink, ARunningSimulatorsLinkIsNotTakenOver) {
+    const std::string link = tempPath("sim-link");
+    std::remove(link.c_str());
+    SimProcess first{ZDS4_SIM_PROGRAM, {"--link", link}};
+    ASSERT_TRUE(first.running());
+    const std::string errFile = tempPath("sim-link.err");
+    const int status = std::system((std::string(ZDS4_SIM_PROGRAM) + " --link " + link + " >/dev/null 2>" + errFile).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    const std::string err = readFile(errFile);
+    std::remove(errFile.c_str());
+    EXPECT_TRUE(std::regex_match(err, std::regex("zds4-sim: " + link + " is the link of the simulator running as process "
+                                                 "(\\d+) on " + first.path() + "; stop it \\(kill \\1\\) or choose another --link\n")))
+        << err;
+    char target[256] = {};
+    ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);
+    EXPECT_EQ(first.path(), target);
+    first.stop(SIGTERM);
+    EXPECT_NE(access(link.c_str(), F_OK), 0) << "the first removes its own link as it ends";
+    // A link that a simulator left behind is taken.
+    ASSERT_EQ(symlink("/dev/pts/zds4-gone", link.c_str()), 0);
+    SimProcess second{ZDS4_SIM_PROGRAM, {"--link", link}};
+    ASSERT_TRUE(second.running());
+    char taken[256] = {};
+    ASSERT_GT(readlink(link.c_str(), taken, sizeof taken - 1), 0);
+    EXPECT_EQ(second.path(), taken);
+    second.stop(SIGTERM);
+}
+
 } // namespace
 } // namespace zds4::test
