@@ -342,6 +342,18 @@ TEST_F(ZdsTool, FunctionListComesFromTheLibrarysTables) {
     const ToolRun namesJson = runInProcess({"--json", "functions", "--names"});
     EXPECT_TRUE(jsonParses(namesJson.out)) << namesJson.out;
     EXPECT_EQ(namesJson.out.rfind("[\"HeadSetupMode\", \"HeadFloodLightAjust\", ", 0), 0u) << namesJson.out;
+    // --long: what each function is and, where known, what its values are, one line each.
+    const ToolRun described = runInProcess({"functions", "--long"});
+    EXPECT_EQ(std::count(described.out.begin(), described.out.end(), '\n'), 110);
+    for (const char *row : {"HeadSetupMode  (integer, read/write): installation mode; 0 to 1",
+                            "GetBufferState  (integer, read): buffering state of the output; 3 once the configured number "
+                            "of points is stored, 0 to 3",
+                            "ExecMemCopy  (integer, write): memory copy; three values: source memory number, destination "
+                            "memory number, copy command, 0 to 15, 0 to 15, 0 to 2",
+                            "GetOutAll  (dual, read): measurement value and six output states of OUT1 and of OUT2"})
+        EXPECT_NE(("\n" + described.out).find("\n" + std::string(row) + "\n"), std::string::npos) << row;
+    const ToolRun describedJson = runInProcess({"--json", "functions", "--long"});
+    EXPECT_TRUE(jsonParses(describedJson.out));
 }
 
 TEST_F(ZdsTool, HelpIsCompleteForEveryCommand) {

@@ -205,6 +205,10 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
     bool namesOnly = false;
     auto *functionsCmd = app.add_subcommand("functions", "List the setting, state and action functions with kind, index and limits");
     functionsCmd->add_flag("--names", namesOnly, "Names only, one a line");
+    bool longForm = false;
+    functionsCmd->add_flag("--long", longForm, "With what each function reads, writes or runs, and what its values are where that is\n"
+                                                   "known (what a code of a mode or selection picks, the controller's manual says)")
+        ->excludes("--names");
 
     std::string name, value;
     IndexOptions index;
@@ -336,7 +340,7 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
         if (*list)
             listCommand(o);
         else if (*functionsCmd)
-            functionsCommand(o, namesOnly);
+            functionsCommand(o, namesOnly, longForm);
         else if (*get)
             getCommand(o, device, name, index);
         else if (*set)

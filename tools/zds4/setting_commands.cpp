@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "errors.h"
 #include "interrupt.h"
+#include "protocol/setting_meanings.h"
 #include "reasons.h"
 #include "values.h"
 
@@ -203,7 +204,39 @@ void listCommand(Output &o) {
         o.out << d.index << "\t" << printable(d.serial) << "\n";
 }
 
-void functionsCommand(Output &o, bool namesOnly) {
+// "installation mode; 0 to 1", with what the values are where that is known ("buffering state of
+// the output; 3 once the configured number of points is stored, 0 to 3").
+std::string meaningText(const FunctionInfo &f) {
+    const protocol::SettingMeaning *m = protocol::settingMeaning(f.name);
+    const std::string limits = f.engine == Engine::Dual ? std::string() : limitsText(f);
+    std::string text(m ? m->setting : std::string_view("?"));
+    if (m && !m->values.empty())
+        text += "; " + std::string(m->values) + (limits.empty() ? "" : ", " + limits);
+    else if (!limits.empty())
+        text += "; " + limits;
+    return text;
+}
+
+void functionsCommand(Output &o, bool namesOnly, bool longForm) {
+    if (longForm) {
+        if (o.json)
+            o.out << "[";
+        bool first = true;
+        for (const FunctionInfo &f : functions()) {
+            const protocol::SettingMeaning *m = protocol::settingMeaning(f.name);
+            if (o.json)
+                o.out << (first ? "" : ",") << "\n  {\"name\": " << jsonString(f.shortName())
+                      << ", \"setting\": " << jsonString(m ? m->setting : "") << ", \"values\": "
+                      << jsonString(m ? m->values : "") << ", \"text\": " << jsonString(meaningText(f)) << "}";
+            else
+                o.out << f.shortName() << "  (" << engineName(f.engine) << ", " << directionName(f) << "): " << meaningText(f)
+                      << "\n";
+            first = false;
+        }
+        if (o.json)
+            o.out << "\n]\n";
+        return;
+    }
     if (namesOnly) {
         if (o.json)
             o.out << "[";
