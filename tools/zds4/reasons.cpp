@@ -54,6 +54,16 @@ std::string refusedReply(std::string_view reply, std::string_view request, const
            shown + ")";
 }
 
+// The last line the serial transport traced about a port, after its "serial port ", or "".
+std::string_view lastPortLine(std::string_view trace) {
+    constexpr std::string_view kPort = "serial port ";
+    const size_t at = trace.rfind(kPort);
+    if (at == std::string_view::npos)
+        return {};
+    const std::string_view line = trace.substr(at + kPort.size());
+    return line.substr(0, line.find('\n'));
+}
+
 LinkFacts g_link;
 bool g_linkSet = false;
 
@@ -154,11 +164,7 @@ std::vector<std::string> configurationWarnings(std::string_view trace) {
 }
 
 std::string openFailureReason(std::string_view trace) {
-    const size_t at = trace.rfind("serial port ");
-    if (at == std::string_view::npos)
-        return {};
-    std::string_view line = trace.substr(at + 12);
-    line = line.substr(0, line.find('\n'));
+    const std::string_view line = lastPortLine(trace);
     const size_t split = line.find(" not opened: ");
     if (split == std::string_view::npos)
         return {};
@@ -202,11 +208,7 @@ std::string exchangeFailureReason(std::string_view trace, const LinkFacts &link)
 }
 
 std::string openedPort(std::string_view trace) {
-    const size_t at = trace.rfind("serial port ");
-    if (at == std::string_view::npos)
-        return {};
-    std::string_view line = trace.substr(at + 12);
-    line = line.substr(0, line.find('\n'));
+    const std::string_view line = lastPortLine(trace);
     constexpr std::string_view kOpened = " opened";
     if (line.size() <= kOpened.size() || line.substr(line.size() - kOpened.size()) != kOpened)
         return {};
