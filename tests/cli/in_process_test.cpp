@@ -363,7 +363,7 @@ TEST_F(ZdsTool, HelpIsCompleteForEveryCommand) {
     };
     const Case cases[] = {
         {{"--help"}, {"--device", "--index", "--bcc", "--timeout", "--trace", "--json", "list", "functions", "get", "set",
-                      "measure", "buffer", "limit", "Exit status"}},
+                      "measure", "buffer", "limit", "Exit status", "whole reply", "default 10000"}},
         {{"get", "--help"}, {"NAME", "--head", "--out", "--device SERIAL", "--bcc", "--timeout MS", "Exit status"}},
         {{"set", "--help"}, {"NAME", "VALUE", "--head", "--out"}},
         {{"measure", "--help"}, {"--count", "--interval", "--csv"}},
