@@ -196,9 +196,10 @@ std::string exchangeFailureReason(std::string_view trace, const LinkFacts &link)
         return "the request could not be sent to " + link.port + " within " + within;
     if (contains(trace, "<ERROR : Reply longer than"))
         return "the reply from " + link.port + " was longer than any reply to this request: is another device on the line?";
+    // The whole-reply bound ran out: nothing came, or a reply stopped before its end.
     if (contains(trace, "<ERROR : Reply not complete in time>"))
-        return "the reply from " + link.port + " stopped before its end (not complete within " + within +
-               "): check the cable";
+        return "no complete reply within " + within + " from " + link.port +
+               ": is the controller connected and powered, and the cable sound?";
     if (contains(trace, "<ERROR : Receive failed>"))
         return "no reply within " + within + " from " + link.port + ": is the controller connected and powered?";
     const std::string_view reply = withoutCR(lastBetween(trace, "<Receive Command : ", ">\n"));
