@@ -25,6 +25,9 @@
 #include "protocol/buffer_tables.h"
 #include "protocol/setting_tables.h"
 #include "protocol/status_texts.h"
+#include "zds4_facts/buffering_procedure.h"
+#include "zds4_facts/failure_text.h"
+#include "zds4_facts/point_widths.h"
 
 namespace {
 
@@ -260,7 +263,7 @@ void writeSettingMethods(std::ostream &cs, const char *name, std::string_view en
     } else if (kind == "DualRead") {
         doc("        /// <returns>The record's characters as the controller sent them.</returns>\n");
         cs << "        public string " << method << "()\n        {\n            var record = new byte["
-           << zds4::exchange::kDualOutputSettings.at(row).dataLength + 1 << "];\n            Check(\"" << name
+           << zds4::exchange::kDualOutputSettings.at(row).dataLength << "];\n            Check(\"" << name
            << "\", " << call << ", record, Bcc));\n            return Text.Ascii(record, 0, " << zds4::exchange::kDualOutputSettings.at(row).dataLength
            << ");\n        }\n\n";
     } else if (kind == "MemCopy") {
@@ -276,12 +279,86 @@ void writeSettingMethods(std::ostream &cs, const char *name, std::string_view en
     }
 }
 
-template <std::size_t N> void writeTexts(std::ostream &cs, const char *field, const zds4::protocol::CodeText (&rows)[N]) {
-    cs << "        internal static readonly Dictionary<uint, string> " << field << " = new Dictionary<uint, string>\n"
+void writeMeanings(std::ostream &cs, const char *field, zds4::facts::MeaningSource source) {
+    cs << "        internal static readonly Dictionary<long, string> " << field << " = new Dictionary<long, string>\n"
        << "        {\n";
-    for (const auto &row : rows)
+    for (const auto &row : zds4::facts::meaningTable(source))
         cs << "            { " << row.code << ", " << quoted(row.text) << " },\n";
     cs << "        };\n\n";
+}
+
+const char *sourceName(zds4::facts::MeaningSource source) {
+    switch (source) {
+    case zds4::facts::MeaningSource::None: break;
+    case zds4::facts::MeaningSource::ResultTexts: return "ResultTexts";
+    case zds4::facts::MeaningSource::DriverStatusTexts: return "DriverStatusTexts";
+    case zds4::facts::MeaningSource::ControllerTexts: return "ControllerTexts";
+    }
+    return "null";
+}
+
+// The one failure sentence: its templates, the tables of meanings, and sample
+// lines from the sentence's own function for the binding's tests to match.
+void writeFailureTexts(std::ostream &cs) {
+    using namespace zds4::facts;
+    cs << "    internal static partial class FailureTemplates\n    {\n";
+    writeMeanings(cs, "ResultTexts", MeaningSource::ResultTexts);
+    writeMeanings(cs, "DriverStatusTexts", MeaningSource::DriverStatusTexts);
+    writeMeanings(cs, "ControllerTexts", MeaningSource::ControllerTexts);
+    cs << "        // in the order of the cases: sentence, table of its {meaning}, meaning of a code the table lacks\n"
+          "        internal static readonly FailureTemplate[] Templates =\n        {\n";
+    for (const FailureTemplate &t : failureTemplates())
+        cs << "            new FailureTemplate(" << quoted(t.name) << ", " << quoted(t.sentence) << ", "
+           << sourceName(t.source) << ", " << quoted(t.unknownMeaning) << "),\n";
+    cs << "        };\n\n        // function, result, controller code, detail, the sentence\n"
+          "        internal static readonly object[][] Samples =\n        {\n";
+    const struct {
+        uint32_t result;
+        int32_t controller;
+        const char *detail;
+    } samples[] = {{4, 6, ""},   {4, 0, ""}, {4, -1, ""}, {4, 0x7F, ""}, {5, 0, "401 is outside the limits 100 to 400"},
+                   {6, 0, ""},   {9, 0, ""}, {2, 0, ""},  {3, 0, "x"},   {10, 0, ""},
+                   {77, 0, ""},  {0, 0, ""}};
+    for (const auto &sample : samples)
+        cs << "            new object[] { \"ZDS4_HeadSetupMode\", " << sample.result << "u, " << sample.controller << ", "
+           << quoted(sample.detail) << ", "
+           << quoted(failureSentence("ZDS4_HeadSetupMode", sample.result, sample.controller, sample.detail))
+           << " },\n";
+    cs << "        };\n    }\n\n";
+}
+
+// The buffering procedure's settings in their order, each written through
+// Controller with the value the caller's options give it.
+void writeProcedure(std::ostream &cs, const std::map<std::string, std::string> &valueTypes) {
+    using namespace zds4::facts;
+    auto valueOf = [](std::string_view function) {
+        for (const ProcedureWrite &w : kBufferingSettings)
+            if (function == w.function)
+                return w.value;
+        std::cerr << "generate_bindings: the buffering procedure writes no " << function << "\n";
+        std::exit(1);
+    };
+    cs << "    internal static partial class BufferingProcedure\n    {\n"
+       << "        internal const uint DefaultPoints = " << valueOf("ZDS4_BufferStoreNum") << ";\n"
+       << "        internal const uint DefaultRate = " << valueOf("ZDS4_BufferingRate") << ";\n"
+       << "        internal const uint StartValue = " << kStartBuffering.value << ";\n"
+       << "        internal const uint StopValue = " << kStopBufferingValue << ";\n"
+       << "        internal const uint FinishedState = " << kBufferFullState << ";\n"
+       << "        internal const int PollMilliseconds = " << kProcedurePollMilliseconds << ";\n\n"
+       << "        // value(function, the procedure's value) gives the value to write\n"
+       << "        internal static void WriteSettings(Controller c, uint output, Func<string, int, int> value)\n"
+       << "        {\n";
+    for (const ProcedureWrite &w : kBufferingSettings) {
+        const auto type = valueTypes.find(w.function);
+        if (type == valueTypes.end()) {
+            std::cerr << "generate_bindings: " << w.function << " is no setting function\n";
+            std::exit(1);
+        }
+        const std::string cast = type->second == "int" ? "" : "(" + type->second + ")";
+        cs << "            c." << pascalCase(w.function) << "(" << (w.index == ProcedureIndex::Output ? "output, " : "")
+           << cast << "value(\"" << w.function << "\", " << w.value << "));\n";
+    }
+    cs << "        }\n    }\n";
 }
 
 } // namespace
@@ -387,22 +464,21 @@ int main(int argc, char **argv) {
     cs << "        };\n        internal const int HostPointerSize = " << sizeof(void *) << ";\n    }\n\n";
 
     // A method per setting, state and action function.
+    std::map<std::string, std::string> valueTypes;
     cs << "    public sealed partial class Controller\n    {\n";
 #define ZDS4_FUNCTION(ordinal, name, engine, row, target, kind)                                                        \
-    writeSettingMethods(cs, #name, #engine, row, target, #kind, ValueType<decltype(name)>::text(), declaration(#name));
+    writeSettingMethods(cs, #name, #engine, row, target, #kind, ValueType<decltype(name)>::text(), declaration(#name));  \
+    valueTypes[#name] = ValueType<decltype(name)>::text();
 #include "protocol/functions.inc"
     cs << "    }\n\n";
 
     // The settings by name, for the checks that name their limits.
     cs << "    internal static class Tables\n    {\n";
-    writeTexts(cs, "ResultTexts", zds4::protocol::kResultTexts);
-    writeTexts(cs, "DriverStatusTexts", zds4::protocol::kDriverStatusTexts);
-    writeTexts(cs, "ControllerErrorTexts", zds4::protocol::kControllerErrorTexts);
     cs << "        // form: mnemonic, lowest point, highest point, bytes per point\n";
     const char *forms[] = {"Normal", "Rapid", "Binary"};
     const std::size_t rows[] = {zds4::buffer::kNormalRow, zds4::buffer::kRapidRow, zds4::buffer::kBinaryRow};
-    const std::size_t widths[] = {zds4::buffer::kMeasurementTextLength, zds4::buffer::kRapidTextLength,
-                                  zds4::buffer::kBinaryValueLength};
+    const std::size_t widths[] = {zds4::facts::kNormalPointBytes, zds4::facts::kRapidPointBytes,
+                                  zds4::facts::kBinaryPointBytes};
     for (std::size_t i = 0; i < 3; ++i) {
         const auto &r = zds4::buffer::kBufferDataTable[rows[i]];
         cs << "        internal static readonly BufferRow " << forms[i] << "Row = new BufferRow(" << quoted(r.mnemonic)
@@ -413,8 +489,11 @@ int main(int argc, char **argv) {
     for (const auto &r : zds4::buffer::kLimitDataTable)
         cs << "            new LimitRow(" << quoted(r.readMnemonic) << ", " << quoted(r.writeMnemonic) << ", "
            << r.lowestPoint << ", " << r.highestPoint << "),\n";
-    cs << "        };\n        internal const int LimitTextLength = " << zds4::buffer::kMeasurementTextLength
-       << ";\n    }\n}\n";
+    cs << "        };\n        internal const int LimitTextLength = " << zds4::facts::kLimitPointBytes
+       << ";\n    }\n\n";
+    writeFailureTexts(cs);
+    writeProcedure(cs, valueTypes);
+    cs << "}\n";
 
     const std::string output = argv[2];
     // Left alone when nothing changed, so that nothing downstream rebuilds.

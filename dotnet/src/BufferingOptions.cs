@@ -16,7 +16,7 @@ namespace Korveth.Zds4
         /// <summary>The form of the upload.</summary>
         public BufferForm Form { get; set; } = BufferForm.Rapid;
         /// <summary>Time between two reads of the buffer state (default one second).</summary>
-        public TimeSpan PollInterval { get; set; } = TimeSpan.FromSeconds(1);
+        public TimeSpan PollInterval { get; set; } = TimeSpan.FromMilliseconds(BufferingProcedure.PollMilliseconds);
         /// <summary>How long to wait for the points at most, or null to wait until they are stored.</summary>
         public TimeSpan? Timeout { get; set; }
 

@@ -199,7 +199,7 @@ namespace Korveth.Zds4
             options.Validate();
             uint output = options.Output;
             BufferingProcedure.Configure(this, options);
-            ExecBuffering(1);
+            ExecBuffering(BufferingProcedure.StartValue);
             var started = DateTime.UtcNow;
             try
             {
@@ -219,10 +219,10 @@ namespace Korveth.Zds4
             catch
             {
                 // The controller must not go on buffering; the first failure is the one to report.
-                try { ExecBuffering(0); } catch (Zds4Exception) { }
+                try { ExecBuffering(BufferingProcedure.StopValue); } catch (Zds4Exception) { }
                 throw;
             }
-            ExecBuffering(0);
+            ExecBuffering(BufferingProcedure.StopValue);
             uint final = GetBufferFinalDataPoint(output);
             return final == 0 ? new double[0] : ReadBuffer(1, final, options.Form, output);
         }

@@ -34,6 +34,7 @@ internal static class BindingTests
             Case("limit data round trips", LimitDataRoundTrip),
             Case("dispose twice, and use after dispose", DisposeTwice),
             Case("the records have the header's layout", RecordLayouts),
+            Case("failure lines are the shared sentence", FailureLines),
         };
         int failed = 0;
         foreach (var c in cases)
@@ -250,6 +251,15 @@ internal static class BindingTests
             for (int i = 0; i < fields.Length; ++i)
                 Equal(entry.Value[i + 1], (int)Marshal.OffsetOf(t, fields[i].Name), entry.Key + "." + fields[i].Name);
         }
+    }
+
+    private static void FailureLines()
+    {
+        Equal("port_failed,unreadable_controller_code,controller_error,library_result,driver_status,unknown_status",
+            string.Join(",", FailureTemplates.Templates.Select(t => t.Name)), "the cases in the binding's order");
+        foreach (object[] sample in FailureTemplates.Samples)
+            Equal((string)sample[4], FailureText.Line((string)sample[0], (uint)sample[1], (int)sample[2], (string)sample[3]),
+                "line of result " + sample[1] + ", controller code " + sample[2]);
     }
 
     private static int WriteCycle(string path)
