@@ -14,7 +14,7 @@ def main() -> int:
     count = int(sys.argv[1]) if len(sys.argv) > 1 else 2000
     target = sys.argv[2] if len(sys.argv) > 2 else "buffering.png"
     with zds4.open() as device:
-        points = device.run_buffering(points=count, poll_interval=0.2)
+        points = device.run_buffering(points=count, poll_ms=200)
     try:
         import matplotlib
         matplotlib.use("Agg")

@@ -13,7 +13,8 @@ import sys
 from pathlib import Path
 from typing import Any, Optional
 
-from . import _api
+from . import _api, _settings
+from . import errors as _errors
 
 # Names in _api.py for the C types of the header.
 _SCALARS: dict[str, Any] = {
@@ -75,8 +76,8 @@ def library_file_name() -> str:
 
 
 def _candidates() -> list[str]:
-    """Where the library is looked for, in order: ZDS4_DLL_PATH, next to the
-    package, then the system's own search."""
+    """Where the library is looked for, in order: ZDS4_DLL_PATH (an override),
+    the copy the package carries, then the system's own search."""
     found = []
     configured = os.environ.get("ZDS4_DLL_PATH")
     if configured:
@@ -115,6 +116,8 @@ def library() -> ctypes.CDLL:
             function = getattr(loaded, name)
             function.restype = ctypes_type(result)
             function.argtypes = [ctypes_type(a) for a in arguments]
+        _settings.bind(loaded)
+        _errors.bind(loaded)
         _library = loaded
         return loaded
     raise OSError("cannot load the ZDS4_DLL library (set ZDS4_DLL_PATH to its file or folder): " + "; ".join(errors))

@@ -20,7 +20,7 @@ assert zds4.__file__.startswith(PREFIX), zds4.__file__
 with zds4.open() as device:
     device.head_setup_mode(head=0, value=1)
     assert device.head_setup_mode(head=0) == 1
-    assert len(device.run_buffering(points=30, poll_interval=0.05)) == 30
+    assert len(device.run_buffering(points=30, poll_ms=50)) == 30
 print("wheel ok", zds4.devices())
 """
 
