@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -21,10 +22,12 @@
 #include "ZDS4_DLL.h"
 #include "protocol/buffer_tables.h"
 #include "protocol/setting_tables.h"
-#include "protocol/status_texts.h"
 #include "python_text.h"
 #include "setting_rows.h"
 #include "settings_module.h"
+#include "zds4_facts/buffering_procedure.h"
+#include "zds4_facts/failure_text.h"
+#include "zds4_facts/point_widths.h"
 
 namespace {
 
@@ -66,11 +69,22 @@ template <class R, class... A> struct Prototype<R(A...)> {
     }
 };
 
-template <std::size_t N> std::string texts(const zds4::protocol::CodeText (&rows)[N]) {
+std::string texts(std::span<const zds4::facts::CodeMeaning> rows) {
     std::string s = "{\n";
     for (const auto &row : rows)
         s += "    " + std::to_string(row.code) + ": " + quoted(row.text) + ",\n";
     return s + "}\n";
+}
+
+const char *sourceName(zds4::facts::MeaningSource source) {
+    using zds4::facts::MeaningSource;
+    switch (source) {
+    case MeaningSource::None: break;
+    case MeaningSource::ResultTexts: return "\"RESULT_TEXTS\"";
+    case MeaningSource::DriverStatusTexts: return "\"DRIVER_STATUS_TEXTS\"";
+    case MeaningSource::ControllerTexts: return "\"CONTROLLER_ERROR_TEXTS\"";
+    }
+    return "None";
 }
 
 // The comment that stands right before a declaration, markers removed.
@@ -234,8 +248,9 @@ int main(int argc, char **argv) {
     const std::pair<const char *, std::size_t> forms[] = {{"normal", zds4::buffer::kNormalRow},
                                                           {"rapid", zds4::buffer::kRapidRow},
                                                           {"binary", zds4::buffer::kBinaryRow}};
-    const std::size_t widths[] = {zds4::buffer::kMeasurementTextLength, zds4::buffer::kRapidTextLength,
-                                  zds4::buffer::kBinaryValueLength};
+    using zds4::facts::PointForm;
+    const std::size_t widths[] = {zds4::facts::pointBytes(PointForm::Normal), zds4::facts::pointBytes(PointForm::Rapid),
+                                  zds4::facts::pointBytes(PointForm::Binary)};
     for (std::size_t i = 0; i < 3; ++i) {
         const auto &row = zds4::buffer::kBufferDataTable[forms[i].second];
         py << "    \"" << forms[i].first << "\": (" << quoted(row.mnemonic) << ", " << row.lowestPoint << ", "
@@ -247,9 +262,30 @@ int main(int argc, char **argv) {
            << row.highestPoint << "),\n";
     py << ")\n\n";
 
-    py << "RESULT_TEXTS = " << texts(zds4::protocol::kResultTexts) << "\n";
-    py << "DRIVER_STATUS_TEXTS = " << texts(zds4::protocol::kDriverStatusTexts) << "\n";
-    py << "CONTROLLER_ERROR_TEXTS = " << texts(zds4::protocol::kControllerErrorTexts) << "\n";
+    using zds4::facts::MeaningSource;
+    py << "RESULT_TEXTS = " << texts(zds4::facts::meaningTable(MeaningSource::ResultTexts)) << "\n";
+    py << "DRIVER_STATUS_TEXTS = " << texts(zds4::facts::meaningTable(MeaningSource::DriverStatusTexts)) << "\n";
+    py << "CONTROLLER_ERROR_TEXTS = " << texts(zds4::facts::meaningTable(MeaningSource::ControllerTexts)) << "\n";
+
+    py << "# the one sentence of a failed call, one row per case in the order the rule picks them:\n"
+          "# (case, sentence in str.format notation, table of its {meaning}, meaning the table lacks)\n"
+          "FAILURE_TEMPLATES = (\n";
+    for (const auto &t : zds4::facts::failureTemplates())
+        py << "    (" << quoted(t.name) << ", " << quoted(t.sentence) << ", " << sourceName(t.source) << ", "
+           << quoted(t.unknownMeaning) << "),\n";
+    py << ")\n\n";
+
+    py << "# the buffering procedure's writes in order: (function, takes the output index, value);\n"
+          "# the last starts buffering\nBUFFERING_PROCEDURE = (\n";
+    for (const auto &w : zds4::facts::kBufferingProcedureWrites)
+        py << "    (" << quoted(w.function) << ", "
+           << (w.index == zds4::facts::ProcedureIndex::Output ? "True" : "False") << ", " << w.value << "),\n";
+    py << ")\n"
+       << "BUFFERING_STOP_VALUE = " << zds4::facts::kStopBufferingValue << "\n"
+       << "BUFFER_FULL_STATE = " << zds4::facts::kBufferFullState << "\n"
+       << "PROCEDURE_OUTPUT = " << zds4::facts::kProcedureOutput << "\n"
+       << "PROCEDURE_POLL_MS = " << zds4::facts::kProcedurePollMilliseconds << "\n"
+       << "PROCEDURE_FIRST_POINT = " << zds4::facts::kProcedureFirstPoint << "\n\n";
 
     py << "# name: the header's comment on it\nDOCS = {\n";
     for (const auto &[name, text] : docs)

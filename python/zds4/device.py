@@ -175,14 +175,14 @@ class Device(Settings):
                       out: int = 0, poll_ms: int = 1000, max_wait_s: Optional[float] = None,
                       bcc: Optional[bool] = None, numpy: bool = False,
                       progress: Optional[Callable[[int], None]] = None) -> Points:
-        """A whole buffering cycle, as the console's procedure runs it: sets
-        buffering up (mode 0, type 1, the given rate, ``points`` points, one
-        sample per trigger, no self stop, event condition 0 on the output,
-        trigger delay 0, trigger point 1), with ``cycle`` also the sampling
-        cycle, starts it, reads the buffer state every ``poll_ms`` milliseconds
-        until it reads 3, stops buffering and uploads every stored point in
+        """A whole buffering cycle, as the console's procedure runs it: writes
+        the procedure's settings in its order (zds4._api.BUFFERING_PROCEDURE),
+        with the given ``rate`` and ``points`` and the event condition on
+        output ``out``, with ``cycle`` also the sampling cycle; starts
+        buffering, reads the buffer state every ``poll_ms`` milliseconds until
+        it reads full (3), stops buffering and uploads every stored point in
         ``form``. ``max_wait_s`` (seconds, as the zds4 tool's --max-wait) stops
-        buffering and raises TimeoutError when the state has not read 3 by
+        buffering and raises TimeoutError when the state has not read full by
         then; ``progress`` is called with each state read. Whatever ends the
         wait early (KeyboardInterrupt too) stops buffering first.
         """
@@ -192,16 +192,18 @@ class Device(Settings):
         interval = uint32(poll_ms, "poll_ms") / 1000
         if cycle is not None:
             self.cmn_sampling_cycle(cycle, bcc=bcc)
-        self.buffering_mode(0, bcc=bcc)
-        self.buffering_type(1, bcc=bcc)
-        self.buffering_rate(rate, bcc=bcc)
-        self.buffer_store_num(points, bcc=bcc)
-        self.buffer_sample_trigger_store_num(1, bcc=bcc)
-        self.buffer_self_stop(0, bcc=bcc)
-        self.buffer_event_condition(out, 0, bcc=bcc)
-        self.buffer_trigger_delay(0, bcc=bcc)
-        self.buffer_trigger_point(1, bcc=bcc)
-        self.exec_buffering(1, bcc=bcc)
+        # The procedure's own writes in its order; rate and points are the caller's.
+        chosen = {"ZDS4_BufferingRate": rate, "ZDS4_BufferStoreNum": points}
+        *settings, start = _api.BUFFERING_PROCEDURE
+        for function, indexed, value in settings:
+            method = getattr(self, snake_case(function))
+            value = chosen.get(function, value)
+            if indexed:
+                method(out, value, bcc=bcc)
+            else:
+                method(value, bcc=bcc)
+        switch = getattr(self, snake_case(start[0]))  # starts with the row's value, stops with the stop value
+        switch(start[2], bcc=bcc)
         started = time.monotonic()
         try:
             while True:
@@ -209,20 +211,20 @@ class Device(Settings):
                 state = self.get_buffer_state(out, bcc=bcc)
                 if progress:
                     progress(state)
-                if state == 3:
+                if state == _api.BUFFER_FULL_STATE:
                     break
                 if max_wait_s is not None and time.monotonic() - started > max_wait_s:
                     raise TimeoutError(f"buffering did not finish within {max_wait_s} s (state {state})")
         except BaseException:
             # Ctrl-C (KeyboardInterrupt), a time-out or a failed poll: the controller must not go on buffering.
             try:
-                self.exec_buffering(0, bcc=bcc)
+                switch(_api.BUFFERING_STOP_VALUE, bcc=bcc)
             except Error:
                 pass  # the first failure is the one to report
             raise
-        self.exec_buffering(0, bcc=bcc)
+        switch(_api.BUFFERING_STOP_VALUE, bcc=bcc)
         final = self.get_buffer_final_data_point(out, bcc=bcc)
-        return self.read_buffer(1, final, form=form, out=out, bcc=bcc, numpy=numpy)
+        return self.read_buffer(_api.PROCEDURE_FIRST_POINT, final, form=form, out=out, bcc=bcc, numpy=numpy)
 
     # -- limit data ---------------------------------------------------------------
     def limit_data(self, set_number: int, first: int, last: int, *, bcc: Optional[bool] = None) -> List[Optional[float]]:

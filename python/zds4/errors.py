@@ -6,7 +6,7 @@ from __future__ import annotations
 
 import ctypes
 import math
-from typing import Any, NoReturn, Optional, Tuple, Type
+from typing import Any, Dict, NoReturn, Optional, Tuple, Type
 
 from . import _api
 
@@ -16,17 +16,10 @@ RESULT_INVALID_TRANSFER = 6
 DRIVER_DEVICE_NOT_FOUND = 2
 
 
-def result_meaning(result: int, controller: int = 0) -> str:
-    """What a result code means: the library's own codes, else a driver status.
-    Result 4 with no controller code is code 00 or the driver's I/O error: the
-    two share the number."""
-    if result == RESULT_CONTROLLER_ERROR and controller == 0:
-        return "controller error 00, or driver status: " + _api.DRIVER_STATUS_TEXTS[4]
-    if result in _api.RESULT_TEXTS:
-        return _api.RESULT_TEXTS[result]
-    if result in _api.DRIVER_STATUS_TEXTS:
-        return "driver status: " + _api.DRIVER_STATUS_TEXTS[result]
-    return "driver status"
+def result_meaning(result: int) -> str:
+    """What a result code means: the library's own codes, else a driver status."""
+    text = _api.RESULT_TEXTS.get(result) or _api.DRIVER_STATUS_TEXTS.get(result)
+    return text or "unknown driver status"
 
 
 def controller_meaning(controller: int) -> str:
@@ -36,17 +29,27 @@ def controller_meaning(controller: int) -> str:
     return _api.CONTROLLER_ERROR_TEXTS.get(controller, "unknown code")
 
 
+def _failure_case(result: int, controller: int) -> int:
+    """The row of FAILURE_TEMPLATES for a result and the controller code of the last-error pair."""
+    if result == RESULT_CONTROLLER_ERROR:
+        if controller == 0:
+            return 0  # no error reply: the port failed or was closed
+        return 1 if controller < 0 else 2
+    if result in _api.RESULT_TEXTS:
+        return 3
+    return 4 if result in _api.DRIVER_STATUS_TEXTS else 5
+
+
 def failure_line(function: str, result: int, controller: int = 0, detail: Optional[str] = None) -> str:
-    """'ZDS4_HeadSetupMode: invalid parameter: 2 is outside the limits 0 to 1 (result 5)' and the like."""
-    if result == RESULT_CONTROLLER_ERROR and controller != 0:
-        code = f"{controller:02X}" if controller >= 0 else "??"
-        meaning = f"controller error {code}: {controller_meaning(controller)}"
-    else:
-        meaning = result_meaning(result, controller)
-    line = f"{function}: {meaning}"
-    if detail:
-        line += ": " + detail
-    return line + f" (result {result})"
+    """The sentence every front end prints for a failed call, for example
+    'ZDS4_HeadSetupMode: invalid parameter: 2 is outside the limits 0 to 1 (result 5)'."""
+    _case, sentence, source, unknown = _api.FAILURE_TEMPLATES[_failure_case(result, controller)]
+    meaning = ""
+    if source is not None:
+        table: Dict[int, str] = getattr(_api, source)
+        meaning = table.get(controller if source == "CONTROLLER_ERROR_TEXTS" else result, unknown)
+    return sentence.format(function=function, meaning=meaning, detail=f": {detail}" if detail else "",
+                           result=result, controller=controller)
 
 
 class Error(OSError):
@@ -65,7 +68,7 @@ class Error(OSError):
         self.result = result
         self.controller = controller
         self.detail = detail
-        self.result_meaning = result_meaning(result, controller)
+        self.result_meaning = result_meaning(result)
         self.controller_meaning: Optional[str] = None
         if result == RESULT_CONTROLLER_ERROR and controller != 0:
             self.controller_meaning = controller_meaning(controller)
