@@ -162,7 +162,7 @@ class Device(Settings):
         arguments: List[Any] = [self.handle, out, ctypes.byref(request)]
         if form == "rapid":
             arguments.append(ctypes.byref(ctypes.c_int32(1 if differences else 0)))
-        _call(function, *arguments, self._bcc(bcc))
+        _call(function, *arguments, self._bcc(bcc), detail=f"points {first} to {last} of OUT{out + 1}")
         if np is not None:
             if form == "binary":
                 return _points.binary_array(np, data, count)
@@ -235,7 +235,7 @@ class Device(Settings):
         count = last - first + 1
         data = ctypes.create_string_buffer(11 * count)
         request = LimitDataRequest(first, last, ctypes.cast(data, ctypes.c_char_p))
-        _call(function, self.handle, READ, ctypes.byref(request), self._bcc(bcc))
+        _call(function, self.handle, READ, ctypes.byref(request), self._bcc(bcc), detail=f"points {first} to {last}")
         return _points.text_list(data, count, 11)
 
     def write_limit_data(self, set_number: int, first: int, values: Sequence[float], *,
@@ -246,7 +246,7 @@ class Device(Settings):
         texts = b"".join(_measurement_text(v) for v in values)
         data = ctypes.create_string_buffer(texts, len(texts))
         request = LimitDataRequest(first, last, ctypes.cast(data, ctypes.c_char_p))
-        _call(function, self.handle, WRITE, ctypes.byref(request), self._bcc(bcc))
+        _call(function, self.handle, WRITE, ctypes.byref(request), self._bcc(bcc), detail=f"points {first} to {last}")
 
 
 def _limit_row(set_number: Any) -> Tuple[str, int, int]:
