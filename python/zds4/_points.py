@@ -13,7 +13,7 @@ from typing import Any, List, Optional
 _MEASUREMENT_TEXT = re.compile(rb"[+-][0-9]{3,4}\.[0-9]{6}")
 # Points converted at a time into a numpy array: bounds the temporaries to a
 # few megabytes whatever the number of points.
-_CHUNK = 65536
+_CHUNK = 16384
 
 
 def measurement_value(text: bytes) -> Optional[float]:
