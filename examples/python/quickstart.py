@@ -2,7 +2,7 @@
 settings, run one buffering cycle and print the buffered points.
 
 Try it without hardware on a simulated controller (after a build):
-    ZDS4_SIMULATOR=1 PYTHONPATH=python ZDS4_DLL_PATH=build/release/library python3 examples/python/quickstart.py
+    ZDS4_SIMULATOR=1 PYTHONPATH=build/release/python/package python3 examples/python/quickstart.py
 """
 
 import sys

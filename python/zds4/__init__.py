@@ -39,7 +39,7 @@ _VERSION_OPERATION = 0x56010203  # maintenance V: the library file's version
 
 
 class DeviceInfo(NamedTuple):
-    index: int
+    index: int  # type: ignore[assignment]  # the field shadows tuple.index(), as the name users know it by
     serial: str
 
 

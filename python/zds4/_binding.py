@@ -93,7 +93,7 @@ def _candidates() -> list[str]:
 def _load(path: str) -> ctypes.CDLL:
     # 32-bit Windows exports are __stdcall; everywhere else there is one convention.
     if sys.platform == "win32" and ctypes.sizeof(ctypes.c_void_p) == 4:
-        return ctypes.WinDLL(path)  # type: ignore[attr-defined]
+        return ctypes.WinDLL(path)
     return ctypes.CDLL(path)
 
 

@@ -8,7 +8,7 @@ import ctypes
 import math
 import re
 import time
-from typing import Any, Callable, List, Optional, Sequence, Tuple, Union
+from typing import Any, Callable, List, Literal, Optional, Sequence, Tuple, Union, overload
 
 from . import _api, _points
 from ._binding import BufferDataRequest, LimitDataRequest, MaintenanceLink, MaintenanceRequest, library
@@ -61,10 +61,10 @@ def _check_range(function: str, first: Any, last: Any, lowest: int, highest: int
 
 
 def _output(out: Any) -> int:
-    out = integer(out, "out")
-    if out not in (0, 1):
-        raise ValueError(f"out must be 0 (OUT1) or 1 (OUT2), not {out}")
-    return out
+    number = integer(out, "out")
+    if number not in (0, 1):
+        raise ValueError(f"out must be 0 (OUT1) or 1 (OUT2), not {number}")
+    return number
 
 
 class Device(Settings):
@@ -141,6 +141,14 @@ class Device(Settings):
         return measurement_value(record[:11]), measurement_value(record[11:22])
 
     # -- buffered points --------------------------------------------------------
+    @overload
+    def read_buffer(self, first: int, last: int, *, form: str = ..., out: int = ..., differences: bool = ...,
+                    bcc: Optional[bool] = ..., numpy: Literal[False] = ...) -> List[Optional[float]]: ...
+
+    @overload
+    def read_buffer(self, first: int, last: int, *, form: str = ..., out: int = ..., differences: bool = ...,
+                    bcc: Optional[bool] = ..., numpy: bool) -> Points: ...
+
     def read_buffer(self, first: int, last: int, *, form: str = "rapid", out: int = 0,
                     differences: bool = False, bcc: Optional[bool] = None, numpy: bool = False) -> Points:
         """Points ``first`` to ``last`` of an output's buffer, uploaded in the
@@ -177,6 +185,18 @@ class Device(Settings):
         if form == "binary":
             return _points.binary_list(data, count)
         return _points.text_list(data, count, width)
+
+    @overload
+    def run_buffering(self, points: int, *, rate: int = ..., cycle: Optional[int] = ..., form: str = ...,
+                      out: int = ..., poll_ms: int = ..., max_wait_s: Optional[float] = ...,
+                      bcc: Optional[bool] = ..., numpy: Literal[False] = ...,
+                      progress: Optional[Callable[[int], None]] = ...) -> List[Optional[float]]: ...
+
+    @overload
+    def run_buffering(self, points: int, *, rate: int = ..., cycle: Optional[int] = ..., form: str = ...,
+                      out: int = ..., poll_ms: int = ..., max_wait_s: Optional[float] = ...,
+                      bcc: Optional[bool] = ..., numpy: bool,
+                      progress: Optional[Callable[[int], None]] = ...) -> Points: ...
 
     def run_buffering(self, points: int, *, rate: int = 0, cycle: Optional[int] = None, form: str = "rapid",
                       out: int = 0, poll_ms: int = 1000, max_wait_s: Optional[float] = None,
