@@ -76,13 +76,14 @@ def library_file_name() -> str:
 
 
 def _candidates() -> list[str]:
-    """Where the library is looked for, in order: ZDS4_DLL_PATH (an override),
-    the copy the package carries, then the system's own search."""
-    found = []
+    """Where the library is looked for: ZDS4_DLL_PATH alone when it is set (an
+    override must not fall back silently to another library), else the copy
+    the package carries, then the system's own search."""
     configured = os.environ.get("ZDS4_DLL_PATH")
     if configured:
         path = Path(configured)
-        found.append(str(path / library_file_name()) if path.is_dir() else str(path))
+        return [str(path / library_file_name()) if path.is_dir() else str(path)]
+    found = []
     beside = Path(__file__).resolve().parent / library_file_name()
     if beside.exists():
         found.append(str(beside))
