@@ -119,6 +119,16 @@ class Frames(unittest.TestCase):
             self.device.bcc = False
         self.assertEqual(frames[0][-3:-1], bcc(frames[0][:-3]))
 
+    def test_a_reply_that_cannot_be_used_is_a_no_reply_error(self):
+        self.fake.reply = b"%EE$0\r"
+        try:
+            error, frames = self.call("ZDS4_HeadSetupMode", 0)
+        finally:
+            self.fake.reply = b"%EE!07**\r"
+        self.assertIsInstance(error, zds4.NoReplyError)
+        self.assertEqual((error.result, len(frames)), (6, 1))
+        self.assertEqual(str(error), "ZDS4_HeadSetupMode: invalid transfer or reply (result 6)")
+
     def test_controller_error_text(self):
         error, _ = self.call("ZDS4_HeadSetupMode", 0)
         self.assertIsInstance(error, zds4.ControllerError)
