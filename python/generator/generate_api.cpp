@@ -21,6 +21,7 @@
 
 #include "ZDS4_DLL.h"
 #include "protocol/buffer_tables.h"
+#include "protocol/setting_meanings.h"
 #include "protocol/setting_tables.h"
 #include "python_text.h"
 #include "setting_rows.h"
@@ -293,7 +294,11 @@ int main(int argc, char **argv) {
     py << "}\n";
 
     const std::string folder = argv[2];
-    const std::map<std::string, std::string> meanings;
+    // What the values are, where that is known beyond the limits.
+    std::map<std::string, std::string> meanings;
+    for (const auto &m : zds4::protocol::kSettingMeanings)
+        if (!m.values.empty())
+            meanings[std::string(m.function)] = "Values: " + std::string(m.values) + ".";
     if (!writeIfChanged(folder + "/_api.py", py.str()) ||
         !writeIfChanged(folder + "/_settings.py", zds4::python::settingsModule(docs, meanings)))
         return 1;
