@@ -29,21 +29,24 @@ def controller_meaning(controller: int) -> str:
     return _api.CONTROLLER_ERROR_TEXTS.get(controller, "unknown code")
 
 
-def _failure_case(result: int, controller: int) -> int:
-    """The row of FAILURE_TEMPLATES for a result and the controller code of the last-error pair."""
+def _failure_case(result: int, controller: int) -> str:
+    """The case of FAILURE_TEMPLATES for a result and the controller code of the last-error pair."""
     if result == RESULT_CONTROLLER_ERROR:
         if controller == 0:
-            return 0  # no error reply: the port failed or was closed
-        return 1 if controller < 0 else 2
+            return "port_failed"  # no error reply came
+        return "unreadable_controller_code" if controller < 0 else "controller_error"
     if result in _api.RESULT_TEXTS:
-        return 3
-    return 4 if result in _api.DRIVER_STATUS_TEXTS else 5
+        return "library_result"
+    return "driver_status" if result in _api.DRIVER_STATUS_TEXTS else "unknown_status"
+
+
+_TEMPLATES = {row[0]: row[1:] for row in _api.FAILURE_TEMPLATES}
 
 
 def failure_line(function: str, result: int, controller: int = 0, detail: Optional[str] = None) -> str:
     """The sentence every front end prints for a failed call, for example
     'ZDS4_HeadSetupMode: invalid parameter: 2 is outside the limits 0 to 1 (result 5)'."""
-    _case, sentence, source, unknown = _api.FAILURE_TEMPLATES[_failure_case(result, controller)]
+    sentence, source, unknown = _TEMPLATES[_failure_case(result, controller)]
     meaning = ""
     if source is not None:
         table: Dict[int, str] = getattr(_api, source)
