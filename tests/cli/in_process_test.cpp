@@ -272,8 +272,12 @@ TEST_F(ZdsTool, TimeoutShortensTheWaitForAReply) {
     const ToolRun r = runInProcess({"--timeout", "200", "--bcc", "get", "HeadSetupMode"});
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(r.status, kExitCallFailed);
-    EXPECT_EQ(r.err, "ZDS4_HeadSetupMode: invalid transfer or reply: no reply within 200 ms from controller SIM00001: is "
-                     "the controller connected and powered? (result 6)\n");
+    // Which of the two the reader meets first depends on the machine's load: its read time-out or
+    // the whole reply's bound.
+    EXPECT_TRUE(std::regex_match(r.err, std::regex("ZDS4_HeadSetupMode: invalid transfer or reply: no (complete )?reply "
+                                                   "within 200 ms from controller SIM00001: is the controller connected "
+                                                   "and powered(, and the cable sound)?\\? \\(result 6\\)\n")))
+        << r.err;
     setenv("ZDS4_MAINTENANCE_CODE", "XXXX", 1);
     const ToolRun wrongCode = runInProcess({"--timeout", "200", "get", "HeadSetupMode"});
     unsetenv("ZDS4_MAINTENANCE_CODE");
@@ -363,7 +367,7 @@ TEST_F(ZdsTool, HelpIsCompleteForEveryCommand) {
     };
     const Case cases[] = {
         {{"--help"}, {"--device", "--index", "--bcc", "--timeout", "--trace", "--json", "list", "functions", "get", "set",
-                      "measure", "buffer", "limit", "Exit status"}},
+                      "measure", "buffer", "limit", "Exit status", "whole reply", "default 10000"}},
         {{"get", "--help"}, {"NAME", "--head", "--out", "--device SERIAL", "--bcc", "--timeout MS", "Exit status"}},
         {{"set", "--help"}, {"NAME", "VALUE", "--head", "--out"}},
         {{"measure", "--help"}, {"--count", "--interval", "--csv"}},

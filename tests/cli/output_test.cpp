@@ -2,6 +2,9 @@
 // CSV file that cannot be written to its end, and input without bounds.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "cli_support.h"
@@ -69,6 +72,20 @@ TEST(ZdsOutput, ACsvFileIsReplacedWhole) {
     const ToolRun whole = runShell(kTool + " limit get upper1 " + csv + " --to 2");
     EXPECT_EQ(whole.status, cli::kExitOk) << whole.err;
     EXPECT_EQ(readFile(csv), "point,value\n1,999.999999\n2,999.999999\n");
+    // A link stays a link, and its file is replaced; /dev/stdout is written into, here appended to.
+    const std::string link = tempPath("link.csv");
+    std::remove(link.c_str());
+    ASSERT_EQ(symlink(csv.c_str(), link.c_str()), 0);
+    EXPECT_EQ(runShell(kTool + " limit get upper1 " + link + " --to 1").status, cli::kExitOk);
+    char target[512] = {};
+    EXPECT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);
+    EXPECT_EQ(target, csv);
+    EXPECT_EQ(readFile(csv), "point,value\n1,999.999999\n");
+    EXPECT_EQ(runShell(kTool + " limit get upper1 /dev/stdout --to 1 >>" + csv).status, cli::kExitOk);
+    EXPECT_EQ(readFile(csv), "point,value\n1,999.999999\npoint,value\n1,999.999999\n");
+    struct stat st{};
+    EXPECT_TRUE(lstat("/dev/stdout", &st) == 0 && S_ISLNK(st.st_mode)) << "/dev/stdout is still a link";
+    std::remove(link.c_str());
     std::remove(csv.c_str());
 }
 

@@ -129,8 +129,10 @@ TEST(ZdsPortProblems, SayWhatHappenedAndWhatToDo) {
     setenv("ZDS4_PORTS", ("SILENT=" + silent).c_str(), 1);
     const ToolRun quiet = runProgram({"--timeout", "300", "get", "HeadSetupMode"});
     EXPECT_EQ(quiet.status, cli::kExitCallFailed);
-    EXPECT_EQ(quiet.err, "ZDS4_HeadSetupMode: invalid transfer or reply: no reply within 300 ms from " + silent +
-                             ": is the controller connected and powered? (result 6)\n");
+    EXPECT_TRUE(std::regex_match(quiet.err, std::regex("ZDS4_HeadSetupMode: invalid transfer or reply: no (complete )?reply "
+                                                       "within 300 ms from " + silent + ": is the controller connected and "
+                                                       "powered(, and the cable sound)?\\? \\(result 6\\)\n")))
+        << quiet.err;
     // Held by another program: here this test, with the lock every owner of a port takes.
     const int holder = open(silent.c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(holder, 0);

@@ -101,7 +101,7 @@ TEST(FailureReasons, ExchangeFailuresNameThePortAndTheWait) {
         {sent + "ZDS4_HeadSetupMode(), <ERROR : Receive failed>\n",
          "no reply within 2000 ms from /dev/ttyUSB0: is the controller connected and powered?"},
         {sent + "ZDS4_HeadSetupMode(), <ERROR : Reply not complete in time>\nZDS4_HeadSetupMode(), <ERROR : Receive failed>\n",
-         "the reply from /dev/ttyUSB0 stopped before its end (not complete within 2000 ms): check the cable"},
+         "no complete reply within 2000 ms from /dev/ttyUSB0: is the controller connected and powered, and the cable sound?"},
         {sent + "ZDS4_HeadSetupMode(), <ERROR : Reply longer than 16 bytes>\n",
          "the reply from /dev/ttyUSB0 was longer than any reply to this request: is another device on the line?"},
         {sent + "ZDS4_HeadSetupMode(), <ERROR : Send failed>\n", "the request could not be sent to /dev/ttyUSB0 within 2000 ms"},

@@ -1,6 +1,8 @@
 #include "output.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,11 +83,30 @@ CsvTarget::CsvTarget(Output &o, const std::string &path) : out_(o.out), path_(pa
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode))
         cannotWrite(path, EISDIR, {});
-    if (exists && !S_ISREG(st.st_mode)) {
-        // A device or a FIFO (/dev/stdout, a named pipe) cannot be replaced: write into it.
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    // The regular file to replace: the path itself, or the file a symbolic link at it leads to,
+    // so that a link stays a link. Anything else (a device, a FIFO, a descriptor under /dev or
+    // /proc, a link to nowhere) is written into as it is.
+    std::string file;
+    struct stat link{};
+    const bool symbolic = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    // /dev/stdout, /dev/fd/N, /proc/...: descriptors the caller opened, perhaps to append.
+    const bool descriptor = path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
+    if (descriptor) {
+    } else if (!exists && !symbolic) {
+        file = path;
+    } else if (exists && S_ISREG(st.st_mode)) {
+        char resolved[PATH_MAX];
+        if (!symbolic)
+            file = path;
+        else if (::realpath(path.c_str(), resolved))
+            file = resolved;
+    }
+    if (file.empty()) {
+        // Appending: /dev/stdout reopens the caller's file, which `>>` asked to be added to.
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     } else {
-        temporary_ = path + ".XXXXXX";
+        target_ = file;
+        temporary_ = file + ".XXXXXX";
         fd_ = ::mkstemp(temporary_.data());
         if (fd_ >= 0)
             ::fchmod(fd_, exists ? (st.st_mode & 07777) : newFileMode());
@@ -133,7 +154,7 @@ void CsvTarget::close(const std::string &hint) {
     if (::close(fd_) != 0 && error == 0)
         error = errno;
     fd_ = -1;
-    if (error == 0 && !temporary_.empty() && ::rename(temporary_.c_str(), path_.c_str()) != 0)
+    if (error == 0 && !temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0)
         error = errno;
     if (error != 0) {
         if (!temporary_.empty())

@@ -62,6 +62,7 @@ public:
 private:
     std::ostream &out_;
     std::string path_;
+    std::string target_;    // the regular file replaced: path_, or the file a link at path_ leads to
     std::string temporary_; // empty when writing straight into path_ (a device, a FIFO)
     int fd_ = -1;
     std::unique_ptr<FileBuffer> buffer_;

@@ -54,6 +54,16 @@ std::string refusedReply(std::string_view reply, std::string_view request, const
            shown + ")";
 }
 
+// The last line the serial transport traced about a port, after its "serial port ", or "".
+std::string_view lastPortLine(std::string_view trace) {
+    constexpr std::string_view kPort = "serial port ";
+    const size_t at = trace.rfind(kPort);
+    if (at == std::string_view::npos)
+        return {};
+    const std::string_view line = trace.substr(at + kPort.size());
+    return line.substr(0, line.find('\n'));
+}
+
 LinkFacts g_link;
 bool g_linkSet = false;
 
@@ -154,11 +164,7 @@ std::vector<std::string> configurationWarnings(std::string_view trace) {
 }
 
 std::string openFailureReason(std::string_view trace) {
-    const size_t at = trace.rfind("serial port ");
-    if (at == std::string_view::npos)
-        return {};
-    std::string_view line = trace.substr(at + 12);
-    line = line.substr(0, line.find('\n'));
+    const std::string_view line = lastPortLine(trace);
     const size_t split = line.find(" not opened: ");
     if (split == std::string_view::npos)
         return {};
@@ -190,9 +196,10 @@ std::string exchangeFailureReason(std::string_view trace, const LinkFacts &link)
         return "the request could not be sent to " + link.port + " within " + within;
     if (contains(trace, "<ERROR : Reply longer than"))
         return "the reply from " + link.port + " was longer than any reply to this request: is another device on the line?";
+    // The whole-reply bound ran out: nothing came, or a reply stopped before its end.
     if (contains(trace, "<ERROR : Reply not complete in time>"))
-        return "the reply from " + link.port + " stopped before its end (not complete within " + within +
-               "): check the cable";
+        return "no complete reply within " + within + " from " + link.port +
+               ": is the controller connected and powered, and the cable sound?";
     if (contains(trace, "<ERROR : Receive failed>"))
         return "no reply within " + within + " from " + link.port + ": is the controller connected and powered?";
     const std::string_view reply = withoutCR(lastBetween(trace, "<Receive Command : ", ">\n"));
@@ -202,11 +209,7 @@ std::string exchangeFailureReason(std::string_view trace, const LinkFacts &link)
 }
 
 std::string openedPort(std::string_view trace) {
-    const size_t at = trace.rfind("serial port ");
-    if (at == std::string_view::npos)
-        return {};
-    std::string_view line = trace.substr(at + 12);
-    line = line.substr(0, line.find('\n'));
+    const std::string_view line = lastPortLine(trace);
     constexpr std::string_view kOpened = " opened";
     if (line.size() <= kOpened.size() || line.substr(line.size() - kOpened.size()) != kOpened)
         return {};
