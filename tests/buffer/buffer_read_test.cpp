@@ -155,7 +155,7 @@ TEST(BufferRead, SendFailuresAndShortWrites) {
         EXPECT_TRUE(traces.contains(c.failedText)) << c.failedText;
         link->shortWrite(20);
         EXPECT_EQ(c.read(link, r, true), 6u);
-        EXPECT_EQ(link->count("Read"), 0u);
+        EXPECT_EQ(link->readsAfterLastWrite(), 0u);
     }
 }
 

@@ -32,6 +32,13 @@ size_t ScriptedDevice::count(std::string_view op) const {
     return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(), [&](const Call &c) { return c.op == op; }));
 }
 
+size_t ScriptedDevice::readsAfterLastWrite() const {
+    size_t reads = 0;
+    for (auto c = calls_.rbegin(); c != calls_.rend() && c->op != "Write"; ++c)
+        reads += c->op == "Read";
+    return reads;
+}
+
 std::string ScriptedDevice::written() const {
     std::string all;
     for (const std::string &f : frames_)

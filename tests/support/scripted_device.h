@@ -57,6 +57,10 @@ public:
     const std::vector<Call> &calls() const { return calls_; }
     std::vector<std::string> callNames() const;
     size_t count(std::string_view op) const;
+    // Reads since the last write: the reply reading of the last request (an
+    // exchange after a failed one also reads before it writes, to let the
+    // line fall quiet).
+    size_t readsAfterLastWrite() const;
     const std::vector<std::string> &frames() const { return frames_; }
     std::string written() const;
     std::string pending() const { return pending_; }
