@@ -40,6 +40,9 @@ public:
         }
     }
 
+    // Callers asleep waiting for their turn (for tests).
+    uint32_t sleepers() const { return sleepers_.load(); }
+
 private:
     std::atomic<uint32_t> next_{0};    // the next ticket to draw
     std::atomic<uint32_t> serving_{0}; // the ticket whose turn it is
