@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 namespace zds4::driver {
 
@@ -12,17 +13,24 @@ namespace zds4::driver {
 // most for the calls that came before it, never for ones that came after (a
 // plain mutex lets a thread that just left take it again at once, and a
 // waiter can lose every round). Uncontended it costs one atomic increment to
-// draw and a store to hand on; only waiters sleep, and only when one sleeps
-// does handing on take the mutex to wake it.
+// draw and a store to hand on. A waiter first looks for its turn for a short
+// while, since a short exchange (the in-process simulator's take about a
+// microsecond) hands on sooner than a sleeper is woken; then it sleeps on one
+// of a few wake-up channels chosen by its ticket, so that handing on wakes the
+// next in line and, as a rule, no one else.
 class TurnLock {
 public:
     void lock() {
         const uint32_t ticket = next_.fetch_add(1);
-        if (serving_.load() == ticket)
-            return;
+        for (int look = 0; look < kLooksBeforeSleep; ++look) {
+            if (serving_.load() == ticket)
+                return;
+            if (look >= kLooksBeforeYield)
+                std::this_thread::yield();
+        }
         std::unique_lock guard(mutex_);
         sleepers_.fetch_add(1);
-        turn_.wait(guard, [&] { return serving_.load() == ticket; });
+        channels_[ticket % kChannels].wait(guard, [&] { return serving_.load() == ticket; });
         sleepers_.fetch_sub(1);
     }
 
@@ -31,12 +39,11 @@ public:
         // sleep sees the new value, or this sees the sleeper and wakes it
         // under the mutex, which it cannot take while the waiter is between
         // its look and its sleep.
-        serving_.store(serving_.load(std::memory_order_relaxed) + 1);
+        const uint32_t next = serving_.load(std::memory_order_relaxed) + 1;
+        serving_.store(next);
         if (sleepers_.load() != 0) {
             { std::lock_guard guard(mutex_); }
-            // All wake and each looks at its own ticket; the waiters are the
-            // threads of one process sharing one device, a handful at most.
-            turn_.notify_all();
+            channels_[next % kChannels].notify_all();
         }
     }
 
@@ -44,11 +51,14 @@ public:
     uint32_t sleepers() const { return sleepers_.load(); }
 
 private:
+    static constexpr int kLooksBeforeYield = 200;
+    static constexpr int kLooksBeforeSleep = 250;
+    static constexpr uint32_t kChannels = 4;
     std::atomic<uint32_t> next_{0};    // the next ticket to draw
     std::atomic<uint32_t> serving_{0}; // the ticket whose turn it is
     std::atomic<uint32_t> sleepers_{0};
     std::mutex mutex_;
-    std::condition_variable turn_;
+    std::condition_variable channels_[kChannels];
 };
 
 } // namespace zds4::driver
