@@ -1,6 +1,5 @@
 #include "exchange/session.h"
 
-#include <algorithm>
 #include <thread>
 
 #include "link/results.h"
@@ -22,30 +21,33 @@ uint32_t Session::letLineFallQuiet() const {
     Clock::time_point lastHeard = lock_.unsettledSince();
     if (lastHeard == Clock::time_point{})
         return result::kOk;
-    const Clock::time_point giveUp =
+    // Bytes still coming a read time-out and a gap after the wait began: a
+    // controller that streams on. The call gives up rather than wait longer.
+    const Clock::time_point busyAfter =
         Clock::now() + std::chrono::milliseconds(driver::readTimeoutOf(handle_)) + kQuietGap;
     for (;;) {
+        // Quiet only once a read that ends after the gap has found nothing.
         const Clock::time_point quiet = lastHeard + kQuietGap;
-        const Clock::time_point now = Clock::now();
-        if (now >= quiet) {
-            lock_.setUnsettledSince({});
-            return result::kOk;
-        }
-        if (now >= giveUp) {
-            lock_.setUnsettledSince(lastHeard);
-            return traced(result::kInvalidTransfer, "%s(), <ERROR : Line not quiet>\n");
-        }
-        const Clock::time_point until = std::min(quiet, giveUp);
         uint8_t discarded[256];
         uint32_t got = 0;
         if (const driver::FT_STATUS status =
-                driver::readAvailable(handle_, discarded, sizeof discarded, driver::kNoStop, until, &got))
+                driver::readAvailable(handle_, discarded, sizeof discarded, driver::kNoStop, quiet, &got))
             return traced(status, "%s(), <ERROR : Receive failed>\n");
-        if (got > 0)
-            lastHeard = Clock::now();
-        else if (Clock::now() < until)
-            // The transport does not wait for bytes; wait here instead.
-            std::this_thread::sleep_until(until);
+        const Clock::time_point now = Clock::now();
+        if (got > 0) {
+            lastHeard = now;
+            if (lastHeard >= busyAfter) {
+                lock_.setUnsettledSince(lastHeard);
+                return traced(result::kInvalidTransfer, "%s(), <ERROR : Line not quiet>\n");
+            }
+        } else if (now >= quiet) {
+            lock_.setUnsettledSince({});
+            return result::kOk;
+        } else {
+            // The transport waits no longer than its read time-out, or not at
+            // all: wait out the rest here; what comes meanwhile is queued.
+            std::this_thread::sleep_until(quiet);
+        }
     }
 }
 

@@ -38,8 +38,8 @@ public:
     // with failedText), or 6 when fewer bytes went out ("Send timeout").
     // After an exchange that did not take its reply whole, it first discards
     // what arrives until nothing has come for kQuietGap (since that exchange
-    // ended or since the last byte); when the line does not fall quiet within
-    // the read time-out and one gap, nothing is sent and the result is 6.
+    // ended or since the last byte); when bytes still come the read time-out
+    // and one gap after it began, nothing is sent and the result is 6.
     uint32_t send(const char *frame, uint32_t size, const char *failedText) const;
 
     // The reply was taken whole: a normal reply of the expected length with

@@ -44,7 +44,8 @@ size_t readsBeforeWrite(const ScriptedDevice &device) {
 
 TEST(StaleReplies, ALateReplyIsDroppedNotTakenForTheNextRequest) {
     constexpr uint32_t kReadMs = 100;
-    for (const auto late : {5ms, 100ms}) {
+    // Later than the reader waits, by more than a loaded machine oversleeps.
+    for (const auto late : {40ms, 150ms}) {
         SCOPED_TRACE(std::to_string(late.count()) + " ms late");
         ScriptedLink link;
         onShortTimeouts(link, kReadMs);
