@@ -29,9 +29,10 @@ struct alignas(64) Slot {
     std::atomic<std::thread::id> exchangeHolder{}; // the thread inside an exchange, if any
     TurnLock exchange;                // held for a whole exchange, and for each lone call
     // When the last exchange ended without taking a whole reply (a late reply
-    // may still come); the zero time point while the line is in step.
-    // Read and written inside the exchange only.
-    Clock::time_point unsettledSince{};
+    // may still come), as clock ticks; 0 while the line is in step. Used
+    // inside the exchange; atomic because an exchange that outlives its
+    // handle's close may still set it while the slot is opened again.
+    std::atomic<Clock::rep> unsettledSince{0};
     // Copied into a child process while in use: the child must neither wait
     // for locks held by threads it does not have nor share the parent's line.
     std::atomic<bool> retired{false};
@@ -219,7 +220,7 @@ FT_HANDLE attachDevice(std::shared_ptr<Device> device) {
     slot.owner = std::move(device);
     slot.device = slot.owner.get();
     slot.readMs.store(kSetUpReadMs);
-    slot.unsettledSince = {};
+    slot.unsettledSince.store(0, std::memory_order_relaxed);
     const uintptr_t n = uintptr_t{slot.generation} << kSlotBits | index;
     slot.handle.store(n);
     return reinterpret_cast<FT_HANDLE>(n);
@@ -397,11 +398,13 @@ ExchangeLock::~ExchangeLock() {
     slot_->exchange.unlock();
 }
 
-Clock::time_point ExchangeLock::unsettledSince() const { return slot_ ? slot_->unsettledSince : Clock::time_point{}; }
+Clock::time_point ExchangeLock::unsettledSince() const {
+    return Clock::time_point(Clock::duration(slot_ ? slot_->unsettledSince.load(std::memory_order_relaxed) : 0));
+}
 
 void ExchangeLock::setUnsettledSince(Clock::time_point when) const {
     if (slot_)
-        slot_->unsettledSince = when;
+        slot_->unsettledSince.store(when.time_since_epoch().count(), std::memory_order_relaxed);
 }
 
 } // namespace zds4::driver

@@ -135,5 +135,24 @@ TEST(StaleReplies, TheLineIsUsableAgainWithinATimeOutOfAnAbandonedUploadsEnd) {
     EXPECT_LT(Clock::now() - start, streamTime + std::chrono::milliseconds(kReadMs) + 300ms);
 }
 
+TEST(StaleReplies, ACallOnALineThatStreamsOnGivesUpWithoutSending) {
+    constexpr uint32_t kReadMs = 100;
+    ScriptedLink link;
+    onShortTimeouts(link, kReadMs);
+    link->pace(1ms);
+    link->deliverPerRead(64);
+    link->respondEndless("%EE$XXX", '0'); // a reply that never ends
+    uint32_t value = 0;
+    EXPECT_EQ(readMode(link, 0, value), 6u);
+    for (int call = 0; call < 2; ++call) {
+        const auto start = Clock::now();
+        EXPECT_EQ(readMode(link, 0, value), 6u);
+        const auto took = Clock::now() - start;
+        EXPECT_GE(took, std::chrono::milliseconds(kReadMs) + exchange::kQuietGap - 1ms);
+        EXPECT_LT(took, std::chrono::milliseconds(kReadMs) + exchange::kQuietGap + 500ms);
+    }
+    EXPECT_EQ(link->frames().size(), 1u) << "a request went out into the stream";
+}
+
 } // namespace
 } // namespace zds4::test

@@ -64,9 +64,14 @@ FT_STATUS ScriptedDevice::purge(uint32_t mask) {
         return s;
     if (!(mask & FT_PURGE_RX))
         return FT_OK;
-    if (pace_.count() > 0 && !endless_) {
+    if (pace_.count() > 0) {
+        // What has not arrived yet keeps coming; an endless reply goes on.
         const auto arrived = static_cast<size_t>((Clock::now() - pacedFrom_) / pace_);
-        readAt_ = std::max(readAt_, std::min(arrived, pending_.size()));
+        readAt_ = std::max(readAt_, endless_ ? arrived : std::min(arrived, pending_.size()));
+        if (endless_ && readAt_ > pending_.size()) {
+            pacedFrom_ += pace_ * static_cast<int64_t>(readAt_ - pending_.size());
+            readAt_ = pending_.size();
+        }
     } else if (!endless_ && lateToCome()) {
         pending_.erase(0, std::max(readAt_, lateFrom_));
         readAt_ = 0;

@@ -56,7 +56,7 @@ public:
     // wait the reader asks for) instead of returning at once; a close wakes them.
     void waitWhenEmpty(bool on) { waitWhenEmpty_ = on; }
     // The replies' bytes arrive one every interval, counted from the write;
-    // a purge drops only those that have arrived.
+    // a purge drops only those that have arrived (an endless reply goes on).
     void pace(std::chrono::microseconds interval) { pace_ = interval; }
     // The next write releases prefix and then filler bytes without end.
     void respondEndless(std::string_view prefix, char filler);
