@@ -108,8 +108,10 @@ TEST(StaleReplies, TheLineIsUsableAgainWithinATimeOutOfAnAbandonedUploadsEnd) {
     constexpr uint32_t kReadMs = 300;
     constexpr uint32_t kPoints = 40;
     std::string texts;
-    for (uint32_t i = 0; i < kPoints; ++i)
-        texts += "+000.00000" + std::to_string(i % 10);
+    for (uint32_t i = 0; i < kPoints; ++i) {
+        texts += "+000.00000";
+        texts += static_cast<char>('0' + i % 10);
+    }
     const std::string upload = normalReply(texts, true);
     // One byte a millisecond: the upload outlasts the reply time the reader
     // allows it, and the controller goes on sending the rest.
