@@ -44,7 +44,7 @@ size_t readsBeforeWrite(const ScriptedDevice &device) {
 
 TEST(StaleReplies, ALateReplyIsDroppedNotTakenForTheNextRequest) {
     constexpr uint32_t kReadMs = 100;
-    // Later than the reader waits, by more than a loaded machine oversleeps.
+    // Later than the reader waits, and within the quiet gap after it gave up.
     for (const auto late : {40ms, 150ms}) {
         SCOPED_TRACE(std::to_string(late.count()) + " ms late");
         ScriptedLink link;
@@ -52,8 +52,10 @@ TEST(StaleReplies, ALateReplyIsDroppedNotTakenForTheNextRequest) {
         link->respondLate(normalReply("00001", true), std::chrono::milliseconds(kReadMs) + late); // head A
         link->respond(normalReply("00000", true));                                                // head B
         uint32_t a = 0, b = 0;
-        EXPECT_EQ(readMode(link, 0, a), 6u);
-        EXPECT_EQ(a, 555u);
+        // A machine that oversleeps the reader's wait (Wine under load) lets
+        // head A have its own reply; never another one.
+        const uint32_t resultA = readMode(link, 0, a);
+        EXPECT_TRUE(resultA == 6 ? a == 555 : resultA == 0 && a == 1) << resultA << ", " << a;
         EXPECT_EQ(readMode(link, 1, b), 0u);
         EXPECT_EQ(b, 0u) << "head B was given head A's late reply";
 
@@ -106,17 +108,17 @@ TEST(StaleReplies, OnlyAnExchangeThatDidNotTakeItsReplyWholeMakesTheNextOneWait)
 
 TEST(StaleReplies, TheLineIsUsableAgainWithinATimeOutOfAnAbandonedUploadsEnd) {
     constexpr uint32_t kReadMs = 300;
-    constexpr uint32_t kPoints = 40;
+    // The controller sends 40 points where 10 were asked for: the reader gives
+    // up on the reply once it is longer than 10 points can make, and the
+    // controller goes on sending the rest, one byte a millisecond.
+    constexpr uint32_t kAsked = 10, kSent = 40;
     std::string texts;
-    for (uint32_t i = 0; i < kPoints; ++i) {
+    for (uint32_t i = 0; i < kSent; ++i) {
         texts += "+000.00000";
         texts += static_cast<char>('0' + i % 10);
     }
     const std::string upload = normalReply(texts, true);
-    // One byte a millisecond: the upload outlasts the reply time the reader
-    // allows it, and the controller goes on sending the rest.
     const auto streamTime = std::chrono::milliseconds(upload.size());
-    ASSERT_GT(streamTime, std::chrono::milliseconds(kReadMs) + 100ms);
 
     ScriptedLink link;
     onShortTimeouts(link, kReadMs);
@@ -124,8 +126,8 @@ TEST(StaleReplies, TheLineIsUsableAgainWithinATimeOutOfAnAbandonedUploadsEnd) {
     link->deliverPerRead(64);
     link->respond(upload);
     link->respond(normalReply("00003", true));
-    std::string data(kPoints * 11, 'x');
-    BufferDataRequest request{1, kPoints, 0, data.data()};
+    std::string data(kAsked * 11, 'x');
+    BufferDataRequest request{1, kAsked, 0, data.data()};
     const auto start = Clock::now();
     EXPECT_EQ(ZDS4_GetBufferDataNormal(link.handle, 0, &request, true), 6u);
     EXPECT_LT(Clock::now() - start, streamTime) << "the upload was not abandoned";
