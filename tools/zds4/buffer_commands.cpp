@@ -51,52 +51,6 @@ uint32_t read(const Device &device, const char *shortName, uint32_t index) {
     return v.integer;
 }
 
-// Points from..to of one output, as millionths, in the chosen form.
-std::vector<int64_t> readPoints(const Device &device, uint32_t output, Form form, uint32_t from, uint32_t to) {
-    // The library refuses a reversed or out-of-range request itself; no buffer for it.
-    const size_t n = to >= from ? size_t{to} - from + 1 : 0;
-    const size_t width = form == Form::Normal ? 11 : form == Form::Rapid ? 12 : 4;
-    std::vector<char> data(n * width + 1);
-    BufferDataRequest request{from, to, 0, data.data()};
-    uint32_t r = 0;
-    const char *function = nullptr;
-    switch (form) {
-    case Form::Normal:
-        function = "ZDS4_GetBufferDataNormal";
-        r = ZDS4_GetBufferDataNormal(device.handle(), output, &request, device.bcc());
-        break;
-    case Form::Rapid: {
-        function = "ZDS4_GetBufferDataRapid";
-        const int32_t absolute = 0;
-        r = ZDS4_GetBufferDataRapid(device.handle(), output, &request, &absolute, device.bcc());
-        break;
-    }
-    case Form::Binary:
-        function = "ZDS4_GetBufferBinaryData";
-        r = ZDS4_GetBufferBinaryData(device.handle(), output, &request, device.bcc());
-        break;
-    }
-    if (r != 0)
-        callFailed(function, r, "points " + std::to_string(from) + " to " + std::to_string(to) + " of OUT" +
-                                    std::to_string(output + 1));
-    std::vector<int64_t> points;
-    points.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        const char *at = data.data() + i * width;
-        if (form == Form::Binary) {
-            const auto *b = reinterpret_cast<const unsigned char *>(at);
-            const uint32_t raw = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
-            points.push_back(static_cast<int32_t>(raw));
-        } else if (const auto m = fixedTextMillionths(std::string_view(at, width))) {
-            points.push_back(*m);
-        } else {
-            throw Failure(kExitCallFailed, std::string(function) + ": point " + std::to_string(from + i) +
-                                               " is not a value: \"" + std::string(at, width) + "\"");
-        }
-    }
-    return points;
-}
-
 void writePoints(Output &o, const BufferOutputOptions &b, uint32_t from, const std::vector<int64_t> &points,
                  const std::string &summary) {
     std::optional<CsvTarget> csv;
@@ -202,10 +156,52 @@ void bufferAndWait(Output &o, const Device &device, const BufferRunOptions &run)
 
 } // namespace
 
-void bufferRunCommand(Output &o, const DeviceOptions &d, const BufferRunOptions &run) {
-    const BufferSettings &s = run.settings;
-    const uint32_t out = run.output.output;
-    Device device(d);
+std::vector<int64_t> readPoints(const Device &device, uint32_t output, Form form, uint32_t from, uint32_t to) {
+    // The library refuses a reversed or out-of-range request itself; no buffer for it.
+    const size_t n = to >= from ? size_t{to} - from + 1 : 0;
+    const size_t width = form == Form::Normal ? 11 : form == Form::Rapid ? 12 : 4;
+    std::vector<char> data(n * width + 1);
+    BufferDataRequest request{from, to, 0, data.data()};
+    uint32_t r = 0;
+    const char *function = nullptr;
+    switch (form) {
+    case Form::Normal:
+        function = "ZDS4_GetBufferDataNormal";
+        r = ZDS4_GetBufferDataNormal(device.handle(), output, &request, device.bcc());
+        break;
+    case Form::Rapid: {
+        function = "ZDS4_GetBufferDataRapid";
+        const int32_t absolute = 0;
+        r = ZDS4_GetBufferDataRapid(device.handle(), output, &request, &absolute, device.bcc());
+        break;
+    }
+    case Form::Binary:
+        function = "ZDS4_GetBufferBinaryData";
+        r = ZDS4_GetBufferBinaryData(device.handle(), output, &request, device.bcc());
+        break;
+    }
+    if (r != 0)
+        callFailed(function, r, "points " + std::to_string(from) + " to " + std::to_string(to) + " of OUT" +
+                                    std::to_string(output + 1));
+    std::vector<int64_t> points;
+    points.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const char *at = data.data() + i * width;
+        if (form == Form::Binary) {
+            const auto *b = reinterpret_cast<const unsigned char *>(at);
+            const uint32_t raw = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+            points.push_back(static_cast<int32_t>(raw));
+        } else if (const auto m = fixedTextMillionths(std::string_view(at, width))) {
+            points.push_back(*m);
+        } else {
+            throw Failure(kExitCallFailed, std::string(function) + ": point " + std::to_string(from + i) +
+                                               " is not a value: \"" + std::string(at, width) + "\"");
+        }
+    }
+    return points;
+}
+
+void writeBufferSettings(const Device &device, const BufferSettings &s, uint32_t out) {
     if (s.samplingCycle)
         write(device, "CmnSamplingCycle", 0, *s.samplingCycle);
     write(device, "BufferingMode", 0, s.mode);
@@ -217,7 +213,13 @@ void bufferRunCommand(Output &o, const DeviceOptions &d, const BufferRunOptions 
     write(device, "BufferEventCondition", out, s.eventCondition);
     write(device, "BufferTriggerDelay", 0, s.triggerDelay);
     write(device, "BufferTriggerPoint", 0, s.triggerPoint);
+}
 
+void bufferRunCommand(Output &o, const DeviceOptions &d, const BufferRunOptions &run) {
+    const BufferSettings &s = run.settings;
+    const uint32_t out = run.output.output;
+    Device device(d);
+    writeBufferSettings(device, s, out);
     bufferAndWait(o, device, run);
     const uint32_t last = read(device, "GetBufferFinalDataPoint", out);
     const std::vector<int64_t> points = readPoints(device, out, run.output.form, 1, last);

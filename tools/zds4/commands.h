@@ -5,16 +5,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "calls.h"
 #include "device.h"
 #include "output.h"
 
 namespace zds4::cli {
-
-struct IndexOptions {
-    std::optional<uint32_t> head; // --head
-    std::optional<uint32_t> out;  // --out
-};
 
 void listCommand(Output &o);
 void functionsCommand(Output &o, bool namesOnly);
@@ -60,6 +57,11 @@ struct BufferRunOptions {
     uint32_t maxWaitS = 600;
     bool progress = true; // drawn only when standard error is a terminal
 };
+// The cycle's settings written in their order through the open device (out: the output of the event condition).
+void writeBufferSettings(const Device &device, const BufferSettings &s, uint32_t out);
+// Points from..to of one output, as millionths, in the chosen form; a failed read throws its one line.
+std::vector<int64_t> readPoints(const Device &device, uint32_t output, Form form, uint32_t from, uint32_t to);
+
 void bufferRunCommand(Output &o, const DeviceOptions &d, const BufferRunOptions &r);
 void bufferReadCommand(Output &o, const DeviceOptions &d, uint32_t from, uint32_t to, const BufferOutputOptions &b);
 
