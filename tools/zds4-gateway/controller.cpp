@@ -5,6 +5,7 @@
 #include "calls.h"
 #include "errors.h"
 #include "payloads.h"
+#include "zds4_facts/buffering_procedure.h"
 
 namespace zds4::gateway {
 namespace {
@@ -28,8 +29,9 @@ cli::DeviceOptions options(const Config &c, const std::string &serial) {
 struct StopBuffering {
     const cli::Device &device;
     ~StopBuffering() {
-        cli::CallValue stop; // 0: stop
-        cli::findFunction("ExecBuffering")->invoke(device.handle(), 0, ZDS4_WRITE, stop, device.bcc());
+        cli::CallValue stop;
+        stop.integer = facts::kStopBufferingValue;
+        cli::findFunction(facts::kStartBuffering.function)->invoke(device.handle(), 0, ZDS4_WRITE, stop, device.bcc());
     }
 };
 
@@ -150,13 +152,11 @@ nlohmann::json Controller::runBuffer(const BufferRequest &r) {
     cli::writeBufferSettings(device_, r.settings, out);
     {
         StopBuffering stopOnExit{device_};
-        cli::writeSetting(device_, *cli::findFunction("ExecBuffering"), 0, [] {
-            cli::CallValue v;
-            v.integer = 1;
-            return v;
-        }());
+        cli::CallValue start;
+        start.integer = static_cast<uint32_t>(facts::kStartBuffering.value);
+        cli::writeSetting(device_, *cli::findFunction(facts::kStartBuffering.function), 0, start);
         const int64_t deadline = steadyMicros() + static_cast<int64_t>(config_.maxWaitS * 1e6);
-        while (readInteger(device_, "GetBufferState", out) != 3) {
+        while (readInteger(device_, "GetBufferState", out) != facts::kBufferFullState) {
             if (steadyMicros() > deadline)
                 throw cli::Failure(cli::kExitWaitTimedOut, "zds4-gateway: buffering did not finish within " +
                                                                std::to_string(static_cast<int>(config_.maxWaitS)) +
@@ -172,7 +172,7 @@ nlohmann::json Controller::runBuffer(const BufferRequest &r) {
     }
     const uint32_t last = readInteger(device_, "GetBufferFinalDataPoint", out);
     const std::vector<int64_t> points = last ? cli::readPoints(device_, out, r.form, 1, last) : std::vector<int64_t>{};
-    const ChunkHeader header{serial_, cycle, out + 1, formName(r.form), points.size()};
+    const ChunkHeader header{serial_, cycle, out + 1, cli::formName(r.form), points.size()};
     std::vector<Chunk> chunks;
     for (size_t at = 0; at < points.size(); at += config_.chunkPoints) {
         const size_t n = std::min<size_t>(config_.chunkPoints, points.size() - at);
@@ -183,7 +183,7 @@ nlohmann::json Controller::runBuffer(const BufferRequest &r) {
         throw cli::Failure(cli::kExitCallFailed, "zds4-gateway: the queue for the broker cannot take " +
                                                      std::to_string(points.size()) + " more points (--queue " +
                                                      std::to_string(config_.queuePoints) + "); the cycle is not published");
-    return {{"cycle", cycle}, {"output", out + 1}, {"form", formName(r.form)}, {"points", points.size()},
+    return {{"cycle", cycle}, {"output", out + 1}, {"form", cli::formName(r.form)}, {"points", points.size()},
             {"messages", messages}, {"topic", topic("points")}};
 }
 

@@ -102,16 +102,18 @@ json buffer(const json &request, const BufferRunner &runBuffer) {
     onlyFields(request, {"points", "form", "out"});
     BufferRequest r;
     if (const auto points = index(request, "points"))
-        r.settings.points = *points;
+        for (size_t i = 0; i < facts::kBufferingSettings.size(); ++i)
+            if (std::string_view(facts::kBufferingSettings[i].function) == "ZDS4_BufferStoreNum")
+                r.settings.values[i] = *points;
     if (request.contains("form")) {
         const std::string &form = text(request, "form");
-        if (form == "normal")
-            r.form = cli::Form::Normal;
-        else if (form == "binary")
-            r.form = cli::Form::Binary;
-        else if (form == "rapid")
-            r.form = cli::Form::Rapid;
-        else
+        bool known = false;
+        for (const cli::Form f : {cli::Form::Normal, cli::Form::Binary, cli::Form::Rapid})
+            if (form == cli::formName(f)) {
+                r.form = f;
+                known = true;
+            }
+        if (!known)
             bad("\"form\" is normal, binary or rapid, not \"" + form + "\"");
     }
     if (const auto out = index(request, "out")) {
@@ -123,15 +125,6 @@ json buffer(const json &request, const BufferRunner &runBuffer) {
 }
 
 } // namespace
-
-const char *formName(cli::Form f) {
-    switch (f) {
-    case cli::Form::Normal: return "normal";
-    case cli::Form::Binary: return "binary";
-    case cli::Form::Rapid: return "rapid";
-    }
-    return "?";
-}
 
 std::string errorReply(const std::string &line, const json *id) {
     json reply = {{"ok", false}, {"error", line}};

@@ -33,6 +33,4 @@ std::string answer(const cli::Device &device, std::string_view payload, const Bu
 // {"ok": false, "error": line}, with the request's id when it had one.
 std::string errorReply(const std::string &line, const nlohmann::json *id = nullptr);
 
-const char *formName(cli::Form f);
-
 } // namespace zds4::gateway
