@@ -4,6 +4,7 @@
 #pragma once
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -53,11 +54,12 @@ struct BrokerOptions {
     bool persistence = false;          // sessions and queued messages survive a restart
     std::string user, password;        // when set, only this user may connect
     std::string listenerExtra;         // more lines for the listener (TLS)
+    int port = 0;                      // 0: a free one
 };
 
 class Broker {
 public:
-    explicit Broker(BrokerOptions options = {}) : options_(std::move(options)), port_(freePort()) {
+    explicit Broker(BrokerOptions options = {}) : options_(std::move(options)), port_(options_.port ? options_.port : freePort()) {
         char tmpl[] = "/tmp/zds4-gateway-broker-XXXXXX";
         if (!mkdtemp(tmpl))
             throw std::runtime_error("no temporary folder");
@@ -81,8 +83,16 @@ public:
     void start() {
         const std::string program = "mosquitto", conf = dir_ + "/mosquitto.conf";
         const char *argv[] = {program.c_str(), "-c", conf.c_str(), nullptr};
-        if (posix_spawnp(&pid_, program.c_str(), nullptr, nullptr, const_cast<char **>(argv), environ) != 0)
-            throw std::runtime_error("cannot start mosquitto");
+        // Its words before the log file is open (a warning for root) go to the log folder too.
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        const std::string early = dir_ + "/mosquitto.out";
+        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, early.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&quiet, STDOUT_FILENO, STDERR_FILENO);
+        const int spawned = posix_spawnp(&pid_, program.c_str(), &quiet, nullptr, const_cast<char **>(argv), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        if (spawned != 0)
+            throw std::runtime_error("cannot start mosquitto (is the mosquitto package installed?)");
         const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!accepts(port_)) {
             int status = 0;

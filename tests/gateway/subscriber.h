@@ -28,9 +28,12 @@ struct Received {
 class Subscriber {
 public:
     // persistent: the broker keeps the session (and messages for it) for an hour while this client is away.
-    Subscriber(int port, const std::string &id, bool persistent = false) {
+    Subscriber(int port, const std::string &id, bool persistent = false, const std::string &user = {},
+               const std::string &password = {}) {
         mosquitto_lib_init();
         mosq_ = mosquitto_new(id.c_str(), !persistent, this);
+        if (!user.empty())
+            mosquitto_username_pw_set(mosq_, user.c_str(), password.c_str());
         mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
         mosquitto_reconnect_delay_set(mosq_, 1, 1, false);
         mosquitto_connect_v5_callback_set(mosq_, [](mosquitto *, void *self, int rc, int, const mosquitto_property *) {
@@ -76,7 +79,7 @@ public:
         ok_ = mosquitto_connect_bind_v5(mosq_, "127.0.0.1", port, 30, nullptr, props) == MOSQ_ERR_SUCCESS &&
               mosquitto_loop_start(mosq_) == MOSQ_ERR_SUCCESS;
         mosquitto_property_free_all(&props);
-        ok_ = ok_ && waitUntil([this] { return connected_; }, 5000);
+        ok_ = ok_ && waitState([this] { return connected_; }, 5000);
     }
     ~Subscriber() {
         mosquitto_disconnect(mosq_);
@@ -95,19 +98,20 @@ public:
             before = subscribed_;
         }
         return mosquitto_subscribe_v5(mosq_, nullptr, pattern.c_str(), qos, 0, nullptr) == MOSQ_ERR_SUCCESS &&
-               waitUntil([&] { return subscribed_ > before; }, 5000);
+               waitState([&] { return subscribed_ > before; }, 5000);
     }
 
-    // Waits (at most timeoutMs) until pred holds, with the lock held while it runs.
-    bool waitUntil(const std::function<bool()> &pred, int timeoutMs) {
+    // Waits (at most timeoutMs) until pred holds for the messages kept so far; pred runs with the
+    // lock held, so it must not call the other members.
+    bool waitUntil(const std::function<bool(const std::vector<Received> &)> &pred, int timeoutMs) {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), pred);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return pred(messages_); });
     }
     bool waitForCount(uint64_t n, int timeoutMs) {
-        return waitUntil([&] { return count_ >= n; }, timeoutMs);
+        return waitState([&] { return count_ >= n; }, timeoutMs);
     }
     bool waitConnections(int n, int timeoutMs) {
-        return waitUntil([&] { return connected_ && connections_ >= n; }, timeoutMs);
+        return waitState([&] { return connected_ && connections_ >= n; }, timeoutMs);
     }
 
     std::vector<Received> messages(const std::string &topic = {}) {
@@ -139,7 +143,7 @@ public:
         if (rc != MOSQ_ERR_SUCCESS)
             return std::nullopt;
         std::optional<Received> reply;
-        waitUntil([&] {
+        waitState([&] {
             for (const Received &r : messages_)
                 if (r.topic == responseTopic && r.correlation == correlation)
                     reply = r;
@@ -157,6 +161,11 @@ public:
     bool keep = true;                                // keep every message (the benchmark only counts)
 
 private:
+    bool waitState(const std::function<bool()> &pred, int timeoutMs) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), pred);
+    }
+
     bool subscribed(const std::string &topic) {
         for (const std::string &t : replyTopics_)
             if (t == topic)

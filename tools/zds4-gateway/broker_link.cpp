@@ -17,10 +17,12 @@ void initLibrary() {
     std::call_once(once, [] { mosquitto_lib_init(); });
 }
 
+// libmosquitto's texts end with a full stop; ours go on after them.
 std::string errorText(int rc) {
-    if (rc == MOSQ_ERR_ERRNO)
-        return std::strerror(errno);
-    return mosquitto_strerror(rc);
+    std::string text = rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(rc);
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text;
 }
 
 void check(int rc, const std::string &what) {
@@ -69,29 +71,43 @@ BrokerLink::BrokerLink(const Config &config, LinkHandlers handlers, std::vector<
 }
 
 BrokerLink::~BrokerLink() {
-    if (started_) {
-        stopping_ = true;
-        mosquitto_disconnect(mosq_);
-        mosquitto_loop_stop(mosq_, false);
-    }
+    stop({}, {}, 0);
     mosquitto_destroy(mosq_);
 }
 
-void BrokerLink::start() {
-    // The first attempt may fail (no broker yet); the network thread keeps trying.
+bool BrokerLink::beginConnection() {
     const int rc = mosquitto_connect_async(mosq_, config_.host.c_str(), config_.port, config_.keepaliveS);
-    if (rc != MOSQ_ERR_SUCCESS && handlers_.log)
-        handlers_.log("cannot reach the broker " + config_.host + ":" + std::to_string(config_.port) + ": " +
-                      errorText(rc) + "; trying again");
-    if (const int loop = mosquitto_loop_start(mosq_); loop != MOSQ_ERR_SUCCESS)
-        throw ConfigError("zds4-gateway: cannot start the network thread: " + errorText(loop));
-    started_ = true;
+    if (rc != MOSQ_ERR_SUCCESS) {
+        if (handlers_.log)
+            handlers_.log("cannot reach the broker " + config_.host + ":" + std::to_string(config_.port) + ": " +
+                          errorText(rc) + "; trying again");
+        return false;
+    }
+    if (const int loop = mosquitto_loop_start(mosq_); loop != MOSQ_ERR_SUCCESS) {
+        if (handlers_.log)
+            handlers_.log("cannot start the network thread: " + errorText(loop));
+        return false;
+    }
+    loopRunning_ = true;
+    return true;
+}
+
+void BrokerLink::start() {
+    if (beginConnection())
+        return;
+    connector_ = std::thread([this] {
+        int delayS = config_.reconnectMinS;
+        std::unique_lock lock(connectorMutex_);
+        while (!connectorWake_.wait_for(lock, std::chrono::seconds(delayS), [this] { return stopping_.load(); })) {
+            if (beginConnection())
+                return;
+            delayS = std::min(delayS * 2, config_.reconnectMaxS);
+        }
+    });
 }
 
 void BrokerLink::stop(const std::string &lastTopic, const std::string &lastPayload, int timeoutMs) {
-    if (!started_)
-        return;
-    if (connected_) {
+    if (connected_ && !lastTopic.empty()) {
         int mid = 0;
         lastAcked_ = false;
         if (publish({lastTopic, lastPayload, 1, true}, &mid) == MOSQ_ERR_SUCCESS) {
@@ -101,10 +117,17 @@ void BrokerLink::stop(const std::string &lastTopic, const std::string &lastPaylo
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
-    stopping_ = true;
-    mosquitto_disconnect(mosq_);
-    mosquitto_loop_stop(mosq_, false);
-    started_ = false;
+    {
+        std::lock_guard lock(connectorMutex_);
+        stopping_ = true;
+    }
+    connectorWake_.notify_all();
+    if (connector_.joinable())
+        connector_.join();
+    if (loopRunning_.exchange(false)) {
+        mosquitto_disconnect(mosq_);
+        mosquitto_loop_stop(mosq_, false);
+    }
     connected_ = false;
 }
 
@@ -159,7 +182,7 @@ void BrokerLink::onDisconnect(mosquitto *, void *obj, int rc, const mqtt5__prope
         return;
     if (self->handlers_.log)
         self->handlers_.log(std::string(was ? "lost the broker " : "cannot reach the broker ") + self->config_.host + ":" +
-                            std::to_string(self->config_.port) + ": " + (rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(rc)) +
+                            std::to_string(self->config_.port) + ": " + errorText(rc) +
                             "; trying again");
     if (was && self->handlers_.disconnected)
         self->handlers_.disconnected();

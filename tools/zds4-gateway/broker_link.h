@@ -5,7 +5,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,13 +69,21 @@ private:
     static void onMessage(mosquitto *, void *self, const mosquitto_message *, const mqtt5__property *);
     static void onPublish(mosquitto *, void *self, int mid, int reason, const mqtt5__property *);
 
+    // One attempt to begin the connection; once one succeeds, libmosquitto's own
+    // network thread runs and reconnects by itself.
+    bool beginConnection();
+
     const Config &config_;
     LinkHandlers handlers_;
     std::vector<std::string> subscriptions_;
     mosquitto *mosq_ = nullptr;
     std::atomic<bool> connected_{false};
     std::atomic<bool> stopping_{false};
-    std::atomic<bool> started_{false};
+    std::atomic<bool> loopRunning_{false};
+    // Until the first attempt succeeds (libmosquitto does not retry a first connection that failed).
+    std::thread connector_;
+    std::mutex connectorMutex_;
+    std::condition_variable connectorWake_;
     std::atomic<int> lastMid_{-1};
     std::atomic<bool> lastAcked_{false};
 };

@@ -65,17 +65,20 @@ void Controller::stop() {
 }
 
 void Controller::post(Message &&request) {
+    bool stopping = false;
     {
         std::lock_guard lock(mutex_);
-        if (!stopping_ && requests_.size() < kMaxWaitingRequests) {
+        stopping = stopping_;
+        if (!stopping && requests_.size() < kMaxWaitingRequests) {
             requests_.push_back(std::move(request));
             wake_.notify_all();
             return;
         }
     }
     outlet_.reply(request, topic("response"),
-                  errorReply("zds4-gateway: " + serial_ + " has " + std::to_string(kMaxWaitingRequests) +
-                             " requests waiting; try again later"));
+                  errorReply(stopping ? "zds4-gateway: the gateway is stopping"
+                                      : "zds4-gateway: " + serial_ + " has " + std::to_string(kMaxWaitingRequests) +
+                                            " requests waiting; try again later"));
 }
 
 void Controller::idle(int64_t maxMs, bool takesRequests) {

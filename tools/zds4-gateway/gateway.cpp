@@ -33,6 +33,23 @@ void Gateway::log(const std::string &line) const {
 }
 
 void Gateway::start() {
+    LinkHandlers h;
+    h.connected = [this] { onConnected(); };
+    h.message = [this](Message &&m) { onMessage(std::move(m)); };
+    h.acknowledged = [this](int mid) {
+        queue_.acknowledged(mid);
+        pump();
+    };
+    h.log = [this](const std::string &line) { log(line); };
+    h.refused = [this](const std::string &line) {
+        {
+            std::lock_guard lock(stateMutex_);
+            refused_ = line;
+        }
+        log(line);
+    };
+    link_ = std::make_unique<BrokerLink>(config_, std::move(h), std::vector<std::string>{config_.root + "/+/request"},
+                                         statusTopic(), willPayload());
     std::vector<std::string> list;
     try {
         list = serials(config_);
@@ -51,23 +68,6 @@ void Gateway::start() {
             log(e.what());
         }
     }
-    LinkHandlers h;
-    h.connected = [this] { onConnected(); };
-    h.message = [this](Message &&m) { onMessage(std::move(m)); };
-    h.acknowledged = [this](int mid) {
-        queue_.acknowledged(mid);
-        pump();
-    };
-    h.log = [this](const std::string &line) { log(line); };
-    h.refused = [this](const std::string &line) {
-        {
-            std::lock_guard lock(stateMutex_);
-            refused_ = line;
-        }
-        log(line);
-    };
-    link_ = std::make_unique<BrokerLink>(config_, std::move(h), std::vector<std::string>{config_.root + "/+/request"},
-                                         statusTopic(), statusPayload("offline"));
     log("serving " + std::to_string(controllers_.size()) + " controller(s); " + describe(config_));
     for (auto &c : controllers_)
         c->start();
@@ -172,6 +172,10 @@ void Gateway::onMessage(Message &&m) {
         return;
     }
     it->second->post(std::move(m));
+}
+
+std::string Gateway::willPayload() const {
+    return serialize({{"state", "offline"}, {"client_id", config_.clientId}, {"reason", "connection lost"}});
 }
 
 std::string Gateway::statusPayload(const char *state) const {

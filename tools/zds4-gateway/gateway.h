@@ -37,7 +37,8 @@ public:
     Gateway &operator=(const Gateway &) = delete;
 
     // Opens the controllers (one that does not open is reported in the status) and starts
-    // connecting. Throws ConfigError for settings the MQTT client does not take.
+    // connecting. Throws ConfigError, before any controller is opened, for settings the MQTT
+    // client does not take.
     void start();
     // Publishes the offline status, stops the controllers and disconnects.
     void stop();
@@ -58,6 +59,8 @@ private:
     void onMessage(Message &&m);
     void pump();
     std::string statusPayload(const char *state) const;
+    // The broker's word for us when the connection breaks without a goodbye.
+    std::string willPayload() const;
     void publishStatus();
     void log(const std::string &line) const;
 
