@@ -48,8 +48,11 @@ std::string valueArgument(const json &v) {
         return v.get<std::string>();
     if (v.is_array()) {
         std::string joined;
-        for (const json &e : v)
-            joined += (joined.empty() ? "" : ",") + (e.is_string() ? e.get<std::string>() : serialize(e));
+        for (const json &e : v) {
+            if (!joined.empty())
+                joined += ',';
+            joined += e.is_string() ? e.get<std::string>() : serialize(e);
+        }
         return joined;
     }
     if (v.is_number())
