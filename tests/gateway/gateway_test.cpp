@@ -337,12 +337,13 @@ TEST(GatewayOnBroker, EightControllersAtAHundredMeasurementsPerSecond) {
     GatewayRun run(config(broker.port(), "plant/e", 100));
     run.gateway.start();
     ASSERT_TRUE(run.waitFor([&] { return run.gateway.connected(); }, 10000));
+    const uint64_t droppedBeforeTheConnection = run.gateway.stats().dropped;
     std::this_thread::sleep_for(std::chrono::seconds(3));
     run.gateway.stop();
     const Stats s = run.gateway.stats();
     EXPECT_TRUE(dashboard.waitForCount(s.measurements, 10000)) << dashboard.count() << " of " << s.measurements;
     EXPECT_EQ(dashboard.count(), s.measurements);
-    EXPECT_LE(s.dropped, 8u); // at most the first of each, while the connection was being made
+    EXPECT_EQ(s.dropped, droppedBeforeTheConnection);
     EXPECT_GE(s.measurements, 8u * 100 * 3 * 8 / 10); // at least 80 % of the rate, on a loaded machine
     std::lock_guard lock(mutex);
     EXPECT_EQ(perTopic.size(), 8u);
