@@ -4,7 +4,8 @@
 // value (the payload's time_us, taken right after the read) to its arrival.
 // Beside it the baseline: mosquitto_pub (one process per controller, -l)
 // publishing the same payloads, paced at the same rate (latency) and as fast as
-// it can (the broker's capacity here).
+// it can (the broker's capacity here), and one mosquitto_pub carrying every
+// controller's payloads at their pace, over one connection as the gateway does.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -191,6 +192,20 @@ void MosquittoPubPaced(benchmark::State &state) {
     report(state, meter.end(), std::chrono::duration<double>(kWindow).count());
 }
 
+// All controllers' payloads through one mosquitto_pub, as the gateway sends them through its one connection.
+void MosquittoPubPacedOneConnection(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    Meter meter("bench/pub/+/measure");
+    Publishers publisher(1);
+    const int count = static_cast<int>(kRate * n * std::chrono::duration<double>(kWindow).count());
+    for (auto _ : state) {
+        meter.begin();
+        publisher.feed(count, std::chrono::microseconds(static_cast<int64_t>(1e6 / kRate / n)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the last ones arrive
+    }
+    report(state, meter.end(), std::chrono::duration<double>(kWindow).count());
+}
+
 void MosquittoPubFlood(benchmark::State &state) {
     const int n = static_cast<int>(state.range(0));
     Meter meter("bench/pub/+/measure");
@@ -215,6 +230,7 @@ void MosquittoPubFlood(benchmark::State &state) {
 
 BENCHMARK(Gateway)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MosquittoPubPaced)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MosquittoPubPacedOneConnection)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MosquittoPubFlood)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
