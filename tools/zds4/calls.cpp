@@ -44,6 +44,13 @@ std::string refusalDetail(const FunctionInfo &f, uint32_t index, const CallValue
     return {};
 }
 
+// A call that failed; refused for what the user gave (an index or value outside its limits), it is bad input.
+[[noreturn]] void refused(const FunctionInfo &f, uint32_t result, const std::string &userFault) {
+    if (result == ZDS4_RESULT_INVALID_PARAMETER && !userFault.empty())
+        callFailed(f.name, result, userFault, kExitUsage);
+    callFailed(f.name, result, result == ZDS4_RESULT_INVALID_PARAMETER ? userFault : std::string());
+}
+
 } // namespace
 
 const FunctionInfo &lookUp(const std::string &name) {
@@ -154,14 +161,14 @@ void requireWritable(const FunctionInfo &f) {
 CallValue readSetting(const Device &device, const FunctionInfo &f, uint32_t index) {
     CallValue v;
     if (const uint32_t r = f.invoke(device.handle(), index, ZDS4_READ, v, device.bcc()); r != 0)
-        callFailed(f.name, r, r == ZDS4_RESULT_INVALID_PARAMETER ? refusalDetail(f, index, v, false) : std::string());
+        refused(f, r, refusalDetail(f, index, v, false));
     return v;
 }
 
 void writeSetting(const Device &device, const FunctionInfo &f, uint32_t index, const CallValue &v) {
     CallValue sent = v; // the engines take the value by pointer, also when writing
     if (const uint32_t r = f.invoke(device.handle(), index, ZDS4_WRITE, sent, device.bcc()); r != 0)
-        callFailed(f.name, r, r == ZDS4_RESULT_INVALID_PARAMETER ? refusalDetail(f, index, v, true) : std::string());
+        refused(f, r, refusalDetail(f, index, v, true));
 }
 
 } // namespace zds4::cli

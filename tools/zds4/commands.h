@@ -11,6 +11,7 @@
 
 #include "calls.h"
 #include "device.h"
+#include "errors.h"
 #include "output.h"
 #include "zds4_facts/buffering_procedure.h"
 #include "zds4_facts/point_widths.h"
@@ -18,7 +19,8 @@
 namespace zds4::cli {
 
 void listCommand(Output &o);
-void functionsCommand(Output &o, bool namesOnly);
+// longForm adds what each function reads, writes or runs and what its values are.
+void functionsCommand(Output &o, bool namesOnly, bool longForm = false);
 void getCommand(Output &o, const DeviceOptions &d, const std::string &name, const IndexOptions &index);
 void setCommand(Output &o, const DeviceOptions &d, const std::string &name, const std::string &value,
                 const IndexOptions &index);
@@ -70,7 +72,9 @@ const char *formName(Form f);
 // The cycle's settings written in their order through the open device (out: the output of the event condition).
 void writeBufferSettings(const Device &device, const BufferSettings &s, uint32_t out);
 // Points from..to of one output, as millionths, in the chosen form; a failed read throws its one line.
-std::vector<int64_t> readPoints(const Device &device, uint32_t output, Form form, uint32_t from, uint32_t to);
+// A refused range ends with refusedStatus: bad input where the user named the range.
+std::vector<int64_t> readPoints(const Device &device, uint32_t output, Form form, uint32_t from, uint32_t to,
+                                ExitStatus refusedStatus = kExitCallFailed);
 
 void bufferRunCommand(Output &o, const DeviceOptions &d, const BufferRunOptions &r);
 void bufferReadCommand(Output &o, const DeviceOptions &d, uint32_t from, uint32_t to, const BufferOutputOptions &b);

@@ -8,6 +8,8 @@
 #include "commands.h"
 #include "errors.h"
 #include "interrupt.h"
+#include "protocol/setting_meanings.h"
+#include "reasons.h"
 #include "values.h"
 
 namespace zds4::cli {
@@ -55,11 +57,44 @@ void listCommand(Output &o) {
         o.out << "]\n";
         return;
     }
+    // A serial number comes from the adapter or the environment: never raw control bytes to a terminal.
     for (const DeviceEntry &d : devices)
-        o.out << d.index << "\t" << d.serial << "\n";
+        o.out << d.index << "\t" << printable(d.serial) << "\n";
 }
 
-void functionsCommand(Output &o, bool namesOnly) {
+// "installation mode; 0 to 1", with what the values are where that is known ("buffering state of
+// the output; 3 once the configured number of points is stored, 0 to 3").
+std::string meaningText(const FunctionInfo &f) {
+    const protocol::SettingMeaning *m = protocol::settingMeaning(f.name);
+    const std::string limits = f.engine == Engine::Dual ? std::string() : limitsText(f);
+    std::string text(m ? m->setting : std::string_view("?"));
+    if (m && !m->values.empty())
+        text += "; " + std::string(m->values) + (limits.empty() ? "" : ", " + limits);
+    else if (!limits.empty())
+        text += "; " + limits;
+    return text;
+}
+
+void functionsCommand(Output &o, bool namesOnly, bool longForm) {
+    if (longForm) {
+        if (o.json)
+            o.out << "[";
+        bool first = true;
+        for (const FunctionInfo &f : functions()) {
+            const protocol::SettingMeaning *m = protocol::settingMeaning(f.name);
+            if (o.json)
+                o.out << (first ? "" : ",") << "\n  {\"name\": " << jsonString(f.shortName())
+                      << ", \"setting\": " << jsonString(m ? m->setting : "") << ", \"values\": "
+                      << jsonString(m ? m->values : "") << ", \"text\": " << jsonString(meaningText(f)) << "}";
+            else
+                o.out << f.shortName() << "  (" << engineName(f.engine) << ", " << directionName(f) << "): " << meaningText(f)
+                      << "\n";
+            first = false;
+        }
+        if (o.json)
+            o.out << "\n]\n";
+        return;
+    }
     if (namesOnly) {
         if (o.json)
             o.out << "[";
@@ -160,6 +195,7 @@ void measureCommand(Output &o, const DeviceOptions &d, const MeasureOptions &m) 
         }
         if (interruptRequested())
             break;
+        TraceChannel::instance().restart(); // a run without end keeps only this reading's trace
         CallValue v;
         const auto at = std::chrono::steady_clock::now();
         if (const uint32_t r = f.invoke(device.handle(), 0, ZDS4_READ, v, device.bcc()); r != 0) {
@@ -176,7 +212,10 @@ void measureCommand(Output &o, const DeviceOptions &d, const MeasureOptions &m) 
                   << ", \"out1\": " << outputs[0].value << ", \"out2\": " << outputs[1].value << "}";
         else if (!csv)
             o.out << "OUT1 " << outputs[0].value << "  OUT2 " << outputs[1].value << "\n";
-        o.out.flush();
+        // Each reading as it comes; a run without end stops at the first that cannot be written.
+        checkWritten(o.out);
+        if (csv)
+            csv->flush();
     }
     if (json)
         o.out << "]\n";
