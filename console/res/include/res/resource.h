@@ -1,5 +1,5 @@
 #pragma once
-// Resource and command ids of the console. The numbers are the ones the
+// Resource and command ids of the console, for both faces. The numbers are the ones the
 // operator's documentation and the tests refer to; keep them stable.
 
 enum : unsigned {
@@ -10,7 +10,6 @@ enum : unsigned {
     IDD_ABOUTBOX = 100,
     IDD_ZDS4_DLL_SAMPLE_FORM = 101,
     IDOK = 1,
-    IDCANCEL = 2,
 
     AFX_IDS_APP_TITLE = 57344,
     AFX_IDS_IDLEMESSAGE = 57345,
@@ -33,11 +32,7 @@ enum : unsigned {
 
     ID_EDIT_COPY = 57634,
     ID_EDIT_CUT = 57635,
-    ID_EDIT_FIND = 57636,
     ID_EDIT_PASTE = 57637,
-    ID_EDIT_REPEAT = 57640,
-    ID_EDIT_REPLACE = 57641,
-    ID_EDIT_SELECT_ALL = 57642,
     ID_EDIT_UNDO = 57643,
 
     ID_WINDOW_NEW = 57648,
