@@ -2,7 +2,8 @@
 
 #include "document.h"
 #include "main_app.h"
-#include "res/resources.h"
+#include "latin1.h"
+#include "res_qt.h"
 #include "results/plot_window.h"
 
 #include <QCloseEvent>
@@ -18,7 +19,7 @@
 CChildFrame::CChildFrame(CDocument* document, QWidget* view, unsigned nIDResource)
     : m_document(document), m_view(view), m_nIDResource(nIDResource) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(res::icon(nIDResource));
+    setWindowIcon(ResourceIcon(nIDResource));
     if (auto* edit = qobject_cast<QPlainTextEdit*>(view)) {
         setWidget(edit);
         for (auto signal : {&QPlainTextEdit::copyAvailable, &QPlainTextEdit::undoAvailable}) {

@@ -7,7 +7,8 @@
 #include "message_box.h"
 #include "pages/main_view.h"
 #include "res/resource.h"
-#include "res/resources.h"
+#include "latin1.h"
+#include "res_qt.h"
 #include "results/listing_menu.h"
 #include "results/plot_window.h"
 #include "results/text_doc.h"
@@ -41,18 +42,18 @@ CMainApp::~CMainApp() {
 
 bool CMainApp::InitInstance() {
     // Qt's widgets host controls and draw the 3D look by themselves: nothing to enable.
-    m_settings = new QSettings(QStringLiteral("Korveth"), res::loadString(AFX_IDS_APP_TITLE), this);
+    m_settings = new QSettings(QStringLiteral("Korveth"), FromLatin1(res::loadString(AFX_IDS_APP_TITLE)), this);
     // No recent-file list; only the print preview's page count is kept.
     m_nNumPreviewPages = m_settings->value(kPreviewPages, 0).toInt();
 
     m_pControllerTemplate = new CDocTemplate(
-        IDR_ZDS4DLLSAMPLE_TYPE, res::loadString(IDR_ZDS4DLLSAMPLE_TYPE),
+        IDR_ZDS4DLLSAMPLE_TYPE, FromLatin1(res::loadString(IDR_ZDS4DLLSAMPLE_TYPE)),
         [](QObject* owner) { return new CMainDoc(owner); }, [](CDocument*) { return new CMainView; }, this);
     m_templates.append(m_pControllerTemplate);
     // The "Result" kind exists from here so that a listing named on the command line can open,
     // but "New creation" offers it only once the start-up window is up.
     m_pResultTemplate = new CDocTemplate(
-        IDR_RESULT_TYPE, res::loadString(IDR_RESULT_TYPE), [](QObject* owner) { return new CTextDoc(owner); },
+        IDR_RESULT_TYPE, FromLatin1(res::loadString(IDR_RESULT_TYPE)), [](QObject* owner) { return new CTextDoc(owner); },
         [](CDocument* doc) {
             auto* view = new CTextView(qobject_cast<CTextDoc*>(doc));
             AddListingPointEntries(view);
@@ -61,7 +62,7 @@ bool CMainApp::InitInstance() {
         this);
     // Plots are made from a listing only, never offered by "New creation"; they share the Result menu.
     m_pPlotTemplate = new CDocTemplate(
-        IDR_RESULT_TYPE, res::loadString(IDR_RESULT_TYPE), [](QObject* owner) { return new CPlotDoc(owner); },
+        IDR_RESULT_TYPE, FromLatin1(res::loadString(IDR_RESULT_TYPE)), [](QObject* owner) { return new CPlotDoc(owner); },
         [](CDocument* doc) { return new CPlotView(qobject_cast<CPlotDoc*>(doc)); }, this);
 
     m_pMainWnd = std::make_unique<CMainFrame>();

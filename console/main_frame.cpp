@@ -5,7 +5,8 @@
 #include "document.h"
 #include "main_app.h"
 #include "res/resource.h"
-#include "res/resources.h"
+#include "latin1.h"
+#include "res_qt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,8 +35,8 @@ QPlainTextEdit* TextViewOf(const CChildFrame* frame) {
 }  // namespace
 
 CMainFrame::CMainFrame() : m_mdiArea(new QMdiArea(this)) {
-    setWindowTitle(res::loadString(IDR_MAINFRAME));
-    setWindowIcon(res::icon(IDR_MAINFRAME));
+    setWindowTitle(FromLatin1(res::loadString(IDR_MAINFRAME)));
+    setWindowIcon(ResourceIcon(IDR_MAINFRAME));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         resize(screen->availableSize() * 3 / 4);
     }
@@ -65,7 +66,7 @@ void CMainFrame::CreateStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QString::number(ID_VIEW_STATUS_BAR));
     // Pane 0 shows the idle text; a prompt covers it while a command is hovered.
-    auto* idle = new QLabel(res::loadString(AFX_IDS_IDLEMESSAGE), bar);
+    auto* idle = new QLabel(FromLatin1(res::loadString(AFX_IDS_IDLEMESSAGE)), bar);
     idle->setObjectName(QString::number(ID_SEPARATOR));
     bar->addWidget(idle, 1);
     for (unsigned id : kIndicators) {
@@ -74,7 +75,7 @@ void CMainFrame::CreateStatusBar() {
         auto* indicator = new QLabel(bar);
         indicator->setObjectName(QString::number(id));
         indicator->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(res::loadString(id)) + 8);
+        indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(FromLatin1(res::loadString(id))) + 8);
         bar->addPermanentWidget(indicator);
     }
 }
@@ -83,12 +84,12 @@ void CMainFrame::CreateActions() {
     for (const res::Command& command : res::commands()) {
         auto* action = new QAction(QString::fromLatin1(command.label), this);
         action->setObjectName(QString::number(command.id));
-        action->setStatusTip(res::statusTip(command));
-        action->setToolTip(res::toolTip(command));
+        action->setStatusTip(FromLatin1(res::statusTip(command)));
+        action->setToolTip(FromLatin1(res::toolTip(command)));
         QList<QKeySequence> keys;
         for (const res::Accelerator& accelerator : res::accelerators(IDR_MAINFRAME)) {
             if (accelerator.id == command.id) {
-                keys.append(QKeySequence(accelerator.key));
+                keys.append(KeyOf(accelerator));
             }
         }
         action->setShortcuts(keys);
@@ -229,7 +230,7 @@ void CMainFrame::UpdateCommandState() {
 }
 
 void CMainFrame::UpdateTitle() {
-    const QString base = res::loadString(IDR_MAINFRAME);
+    const QString base = FromLatin1(res::loadString(IDR_MAINFRAME));
     const CChildFrame* active = MDIGetActive();
     if (!active || active->windowTitle().isEmpty()) {
         setWindowTitle(base);

@@ -1,7 +1,8 @@
 #include "message_box.h"
 
 #include "res/resource.h"
-#include "res/resources.h"
+#include "latin1.h"
+#include "res_qt.h"
 
 #include <QApplication>
 
@@ -14,7 +15,7 @@ QMessageBox::StandardButton ShowMessageBox(const QString& text, QMessageBox::Sta
         return g_hook(text, buttons);
     }
     QMessageBox box(buttons & QMessageBox::Yes ? QMessageBox::Question : QMessageBox::Warning,
-                    res::loadString(AFX_IDS_APP_TITLE), text, buttons, QApplication::activeWindow());
+                    FromLatin1(res::loadString(AFX_IDS_APP_TITLE)), text, buttons, QApplication::activeWindow());
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

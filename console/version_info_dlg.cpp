@@ -2,7 +2,8 @@
 
 #include "dialog_units.h"
 #include "res/resource.h"
-#include "res/resources.h"
+#include "latin1.h"
+#include "res_qt.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +17,7 @@ CVersionInfoDlg::CVersionInfoDlg(QWidget* parent)
     setFixedSize(du.size(235, 55));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(res::icon(IDR_MAINFRAME).pixmap(32, 32));
+    icon->setPixmap(ResourceIcon(IDR_MAINFRAME).pixmap(32, 32));
     icon->setGeometry(du.x(11), du.y(17), 32, 32);
 
     const struct {

@@ -1,8 +1,10 @@
 #include "pages/main_view.h"
 
 #include "dialog_units.h"
+#include "latin1.h"
 #include "pages/page_builder.h"
-#include "pages/page_set.h"
+
+#include "console_core/page_set.h"
 #include "pages/tab_control.h"
 #include "res/resource.h"
 #include "results/result_window.h"
@@ -26,8 +28,10 @@ CMainView::CMainView(QWidget* parent) : QWidget(parent), m_tab(new TabControl(th
     m_tab->setGeometry(du.rect(5, 5, 540, 370));
 
     PageServices services;
-    services.copyHandleToAllPages = [this](const QString& text) { CopyHandleToAllPages(text); };
-    services.openResultWindow = [](const QString& text) { OpenResultWindow(text); };
+    services.copyHandleToAllPages = [this](const std::string& text) { CopyHandleToAllPages(text); };
+    services.openResultWindow = [](const std::string& text, ListingRef listing) {
+        OpenResultWindow(FromLatin1(text), std::move(listing));
+    };
     QStringList titles;
     const auto pages = PageSet();
     static_assert(decltype(pages)::extent == kPageCount);
@@ -58,7 +62,7 @@ CMainView::CMainView(QWidget* parent) : QWidget(parent), m_tab(new TabControl(th
     });
 }
 
-void CMainView::CopyHandleToAllPages(const QString& text) {
+void CMainView::CopyHandleToAllPages(const std::string& text) {
     for (CPage* page : m_pages) {
         for (int id : page->HandleFieldIds()) {
             page->Fields().SetText(id, text);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 class CPage;
 class TabControl;
@@ -19,7 +20,7 @@ public:
     explicit CMainView(QWidget* parent = nullptr);
 
     // Writes the text, unchanged, into every editable Handle field of every page.
-    void CopyHandleToAllPages(const QString& text);
+    void CopyHandleToAllPages(const std::string& text);
 
     TabControl* Tabs() const { return m_tab; }
     CPage* Page(int tab) const { return m_pages.at(static_cast<size_t>(tab)); }

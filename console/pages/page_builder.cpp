@@ -1,114 +1,80 @@
 #include "pages/page_builder.h"
 
 #include "dialog_units.h"
+#include "latin1.h"
+#include "pages/procedure_runner.h"
 #include "pages/wrapping_button.h"
+#include "message_box.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include <algorithm>
-
-namespace {
-
-constexpr int kLabelGap = 3;    // between a label and its field
-constexpr int kLabelMargin = 2; // between a label and whatever lies left of it
-
-bool Overlaps(int top, int height, const QRect& other) { return top < other.bottom() + 1 && other.top() < top + height; }
-
-// The label's rectangle, in page dialog units: from whatever lies left of the
-// field on its line (or the edge of its group) up to the field.
-QRect LabelRect(const ControlEntry& field, const QRect& container, const std::vector<const ControlEntry*>& siblings) {
-    int left = container.left() + 4;
-    for (const ControlEntry* other : siblings) {
-        if (other == &field || other->kind == ControlKind::Group) {
-            continue;
-        }
-        const int right = other->du.left() + other->du.width();
-        if (right <= field.du.left() && Overlaps(field.du.top(), field.du.height(), other->du)) {
-            left = std::max(left, right + kLabelMargin);
-        }
-    }
-    return {left, field.du.top(), field.du.left() - kLabelGap - left, field.du.height()};
-}
-
-}  // namespace
-
 CPage::CPage(const PageTable& table, const PageServices& services, QWidget* parent)
-    : QWidget(parent), m_dialogId(table.dialogId) {
+    : QWidget(parent), m_services(services), m_handleFields(::HandleFieldIds(table)) {
+    m_services.runBufferingProcedure = [this](ZDS4_HANDLE handle, FieldAccess&, int listingField) {
+        RunProcedure(handle, listingField);
+    };
+    m_services.beginWait = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };
+    m_services.endWait = [] { QApplication::restoreOverrideCursor(); };
     setObjectName(QString::fromLatin1(table.className));
     setFont(DialogUnits::dialogFont());
     const DialogUnits du(font());
-    resize(du.size(table.sizeDu.width(), table.sizeDu.height()));
+    resize(du.size(table.size.width, table.size.height));
     for (const PageRow& row : table.rows) {
-        BuildRow(row, services);
+        BuildRow(row);
     }
 }
 
-void CPage::BuildRow(const PageRow& row, const PageServices& services) {
+void CPage::BuildRow(const PageRow& row) {
     const DialogUnits du(font());
+    const auto pixels = [&du](const DuRect& r) { return du.rect(r.x, r.y, r.width, r.height); };
     auto* box = new QGroupBox(this);
-    box->setGeometry(du.rect(row.box.x(), row.box.y(), row.box.width(), row.box.height()));
+    box->setGeometry(pixels(row.box));
     if (row.hiddenAndDisabled) {
         box->hide();
         box->setEnabled(false);
     }
 
-    // Each control goes into the innermost group that holds it, at a position
-    // relative to that group; the pixel positions come from the page's units.
-    struct Container {
-        QWidget* widget;
-        QRect du;
-    };
-    std::vector<Container> containers{{box, row.box}};
-    for (const ControlEntry& control : row.controls) {
-        if (control.kind == ControlKind::Group) {
-            auto* group = new QGroupBox(control.text, box);
-            containers.push_back({group, control.du});
-        }
+    // Each control goes into its container at a position relative to it; the
+    // pixel positions come from the page's units.
+    const RowLayout layout = LayOutRow(row);
+    std::vector<QWidget*> containers{box};
+    for (size_t i = 1; i < layout.containers.size(); ++i) {
+        containers.push_back(new QGroupBox(FromLatin1(layout.containers[i].group->text), box));
     }
-    auto containerOf = [&](const QRect& rect) {
-        const Container* best = &containers.front();
-        for (const Container& c : containers) {
-            if (c.du.contains(rect) && c.du.width() * c.du.height() <= best->du.width() * best->du.height()) {
-                best = &c;
-            }
-        }
-        return *best;
+    const auto place = [&](QWidget* widget, const DuRect& rect, size_t in) {
+        const QRect origin = pixels(layout.containers[in].du);
+        widget->setGeometry(pixels(rect).translated(-origin.topLeft()));
     };
-    auto place = [&](QWidget* widget, const QRect& rect, const Container& in) {
-        const QRect pixels = du.rect(rect.x(), rect.y(), rect.width(), rect.height());
-        const QRect origin = du.rect(in.du.x(), in.du.y(), 0, 0);
-        widget->setGeometry(pixels.translated(-origin.topLeft()));
-    };
-    for (const Container& group : containers) {
-        if (group.widget != box) {
-            place(group.widget, group.du, containers.front());
-        }
+    for (size_t i = 1; i < containers.size(); ++i) {
+        place(containers[i], layout.containers[i].du, 0);
     }
 
-    for (const ControlEntry& control : row.controls) {
-        if (control.kind == ControlKind::Group) {
-            continue;
-        }
-        const Container in = containerOf(control.du);
+    for (const RowLayout::Placed& placed : layout.controls) {
+        const ControlEntry& control = *placed.control;
+        QWidget* in = containers[placed.container];
         const QString name = QString::number(control.id);
         if (control.kind == ControlKind::Button) {
-            auto* button = new WrappingButton(control.text, in.widget);
+            auto* button = new WrappingButton(FromLatin1(control.text), in);
             button->setObjectName(name);
-            place(button, control.du, in);
+            place(button, control.du, placed.container);
             for (const auto& [id, handler] : row.handlers) {
                 if (id == control.id) {
                     connect(button, &QPushButton::clicked, this,
-                            [this, handler = handler, services] { handler(m_fields, services); });
+                            [this, handler = handler] { handler(m_fields, m_services); });
                 }
+            }
+            if (control.id == row.procedureButton) {
+                CProcedureRunner::FollowTheGate(button);
             }
             continue;
         }
         QWidget* field = nullptr;
         if (control.kind == ControlKind::MultilineOutput) {
-            auto* text = new QPlainTextEdit(in.widget);
+            auto* text = new QPlainTextEdit(in);
             text->setReadOnly(true);
             text->setLineWrapMode(QPlainTextEdit::NoWrap);
             // A field of one line's height has no room for scroll bars; it
@@ -117,31 +83,32 @@ void CPage::BuildRow(const PageRow& row, const PageServices& services) {
             text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             field = text;
         } else {
-            auto* line = new QLineEdit(in.widget);
+            auto* line = new QLineEdit(in);
             line->setReadOnly(control.kind == ControlKind::Output);
             field = line;
         }
         field->setObjectName(name);
-        place(field, control.du, in);
+        place(field, control.du, placed.container);
         m_fields.Add(control.id, field);
-        if (control.text.isEmpty()) {
-            continue;
-        }
-        std::vector<const ControlEntry*> siblings;
-        for (const ControlEntry& other : row.controls) {
-            if (containerOf(other.du).widget == in.widget) {
-                siblings.push_back(&other);
-            }
-        }
-        auto* label = new QLabel(control.text, in.widget);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setBuddy(field);
-        place(label, LabelRect(control, in.du, siblings), in);
-        if (control.kind == ControlKind::Input && control.text == QLatin1String("Handle")) {
-            m_handleFields.push_back(control.id);
+        if (placed.label) {
+            auto* label = new QLabel(FromLatin1(control.text), in);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            label->setBuddy(field);
+            place(label, *placed.label, placed.container);
         }
     }
-    if (row.finish) {
-        row.finish(box);
+}
+
+void CPage::RunProcedure(ZDS4_HANDLE handle, int listingField) {
+    auto* runner = findChild<CProcedureRunner*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!runner) {
+        runner = new CProcedureRunner(this);
+        connect(runner, &CProcedureRunner::Completed, this, [this, runner, listingField] {
+            m_fields.ShowListing(listingField, runner->Listing());
+            ShowMessageBox(QStringLiteral("Ok!"));
+        });
+        // A failure leaves the listing field as it was.
+        connect(runner, &CProcedureRunner::Failed, this, [] { ShowMessageBox(QStringLiteral("Error!")); });
     }
+    runner->Run(handle);
 }

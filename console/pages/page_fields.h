@@ -1,37 +1,30 @@
 #pragma once
-// The fields of one page by control id, read and written with the page's
-// conversions. Control ids repeat across pages, never within one.
+// The fields of one built page by control id, as the core's handlers reach
+// them. Control ids repeat across pages, never within one.
+
+#include "console_core/field_access.h"
 
 #include <QHash>
-#include <QString>
 
-#include <cstdint>
+#include <string>
+#include <string_view>
 
 class QWidget;
 
 // A field is a line edit, or a plain text edit for the listings of several lines.
-class PageFields {
+class PageFields : public FieldAccess {
 public:
     void Add(int id, QWidget* field) { m_fields.insert(id, field); }
     QWidget* Field(int id) const { return m_fields.value(id); }
 
-    QString Text(int id) const;
-    int32_t Int(int id) const;
-    bool Bcc(int id) const;
-    double Real(int id) const;
-    intptr_t Handle(int id) const;
-
-    void SetText(int id, const QString& text) const;
-    // Signed decimal of the 32 bits, as a dialog shows an integer.
-    void SetInt(int id, int32_t value) const;
-    void SetHandle(int id, intptr_t handle) const;
+    std::string Text(int id) const override;
+    void SetText(int id, std::string_view text) override;
 
 private:
     QHash<int, QWidget*> m_fields;
 };
 
-// The wait cursor for the life of a scope: from before a row's fields are read
-// until after its results are written, also when the call fails.
+// The wait cursor for the life of a scope.
 class WaitCursor {
 public:
     WaitCursor();

@@ -59,6 +59,12 @@ void CProcedureRunner::SetPollIntervalForTesting(std::chrono::milliseconds inter
     g_pollIntervalForTesting = interval;
 }
 
+void CProcedureRunner::FollowTheGate(QPushButton* button) {
+    button->setEnabled(!AnyRunning());
+    QObject::connect(Gate(), &CProcedureGate::runningChanged, button,
+                     [button](bool running) { button->setEnabled(!running); });
+}
+
 bool CProcedureRunner::Run(ZDS4_HANDLE handle) {
     if (AnyRunning()) {
         return false;

@@ -10,6 +10,7 @@
 #include "pages/page_fields.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -43,6 +44,11 @@ public:
     static bool AnyRunning();
     // Reports every change of AnyRunning(); the procedure buttons follow it.
     static CProcedureGate* Gate();
+    // Keeps the button disabled while any procedure runs.
+    static void FollowTheGate(QPushButton* button);
+
+    // The listing of the cycle that completed last, with its points.
+    ListingRef Listing() const { return m_procedure ? m_procedure->Listing() : ListingRef(); }
 
     // Tests script the library calls of every procedure started from now on;
     // an empty factory restores the library.

@@ -1,6 +1,5 @@
 #include "results/listing_menu.h"
 
-#include "results/listing_points.h"
 #include "results/plot_window.h"
 #include "results/points_csv.h"
 #include "results/text_doc.h"
@@ -12,14 +11,17 @@
 
 void AddListingPointEntries(CTextView* view) {
     QObject::connect(view, &CTextView::contextMenuAboutToShow, view, [view](QMenu* menu) {
-        // The text as it is now, edits included; both entries work on this reading of it.
-        std::optional<ListingPoints> parsed = ParseListingPoints(view->GetWindowText());
-        if (!parsed) {
+        // The text as it is now, edits included; both entries work on these points.
+        CTextDoc* document = view->GetDocument();
+        if (!document) {
             return;
         }
-        const auto listing = std::make_shared<const ListingPoints>(std::move(*parsed));
+        const ListingRef listing = document->PointsOf(view->GetWindowText());
+        if (listing->points.empty()) {
+            return;
+        }
         menu->addSeparator();
-        menu->addAction(CTextView::tr("Plot"), view, [listing] { OpenPlotWindow(*listing); })
+        menu->addAction(CTextView::tr("Plot"), view, [listing] { OpenPlotWindow(listing); })
             ->setObjectName(QStringLiteral("plot"));
         menu->addAction(CTextView::tr("Save points as CSV…"), view,
                         [listing, view] { SavePointsAsCsv(*listing, view); })

@@ -3,7 +3,7 @@
 #include "doc_template.h"
 #include "main_app.h"
 #include "main_frame.h"
-#include "results/plot_decimation.h"
+#include "console_core/plot_decimation.h"
 #include "results/points_csv.h"
 
 #include <QChart>
@@ -154,13 +154,13 @@ void PlaceRoundTicks(QValueAxis* axis, bool integers) {
 
 }  // namespace
 
-QByteArray CPlotDoc::Serialize() const { return PointsCsv(m_listing.points); }
+QByteArray CPlotDoc::Serialize() const { return QByteArray::fromStdString(PointsCsv(m_listing->points)); }
 
 CPlotView::CPlotView(CPlotDoc* document, QWidget* parent)
     : QWidget(parent), m_chart(new QChart), m_axisX(new QValueAxis(this)), m_axisY(new QValueAxis(this)),
       m_cursor(new QLabel(this)) {
     if (document) {
-        m_points = document->m_listing.points;
+        m_points = document->m_listing->points;
     }
     // A listing comes in point order; an edited one may not.
     const auto byNumber = [](const ListingPoint& a, const ListingPoint& b) { return a.number < b.number; };
@@ -286,8 +286,12 @@ void CPlotView::Redraw() {
             m_series.push_back(series);
         }
         const size_t end = runs.ends[i];
-        m_series[i]->replace(QList<QPointF>(runs.points.begin() + static_cast<qsizetype>(begin),
-                                            runs.points.begin() + static_cast<qsizetype>(end)));
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(end - begin));
+        for (size_t p = begin; p < end; ++p) {
+            points.append(QPointF(runs.points[p].x, runs.points[p].y));
+        }
+        m_series[i]->replace(points);
         // A point between two gaps has no line to show it.
         m_series[i]->setPointsVisible(end - begin == 1);
         begin = end;
@@ -304,14 +308,14 @@ void CPlotView::Print(QPrinter* printer) {
     m_view->render(&painter, QRectF(painter.viewport()), m_view->viewport()->rect());
 }
 
-CPlotDoc* OpenPlotWindow(const ListingPoints& listing) {
+CPlotDoc* OpenPlotWindow(ListingRef listing) {
     CMainApp* app = theApp();
     if (!app || !app->m_pPlotTemplate || !app->MainFrame()) {
         return nullptr;
     }
     auto* doc = qobject_cast<CPlotDoc*>(app->m_pPlotTemplate->CreateNewDocument());
-    doc->m_listing = listing;
-    doc->SetTitle(CPlotView::tr("Plot of %1").arg(listing.title));
+    doc->SetTitle(CPlotView::tr("Plot of %1").arg(QString::fromLatin1(listing->title)));
+    doc->m_listing = std::move(listing);
     app->MainFrame()->OpenFrame(doc);
     return doc;
 }

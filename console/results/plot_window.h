@@ -5,7 +5,7 @@
 // column, so that opening and panning 100 000 points stays quick.
 
 #include "document.h"
-#include "results/listing_points.h"
+#include "console_core/listing.h"
 
 #include <QWidget>
 
@@ -27,7 +27,7 @@ public:
 
     QByteArray Serialize() const override;
 
-    ListingPoints m_listing;
+    ListingRef m_listing = std::make_shared<const Listing>();
 };
 
 class CPlotView : public QWidget {
@@ -67,4 +67,4 @@ private:
 
 // Opens a plot window of listing's points, titled after the listing. Null
 // before the console has started.
-CPlotDoc* OpenPlotWindow(const ListingPoints& listing);
+CPlotDoc* OpenPlotWindow(ListingRef listing);

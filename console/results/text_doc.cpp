@@ -2,6 +2,8 @@
 
 #include "results/text_view.h"
 
+#include "latin1.h"
+
 #include <QStringDecoder>
 
 QString FirstLine(const QString& text) {
@@ -25,8 +27,18 @@ void CTextDoc::Deserialize(const QByteArray& bytes) {
     if (m_bLatin1) {
         m_strText = QString::fromLatin1(bytes);
     }
-    // A listing whose first line is empty keeps the file's name.
-    if (const QString title = FirstLine(m_strText); !title.isEmpty()) {
-        SetTitle(title);
+    // A file's text is read for its points once, here.
+    KeepListing(m_strText, std::make_shared<const Listing>(ParseListing(ToLatin1(m_strText))));
+}
+
+void CTextDoc::KeepListing(const QString& text, ListingRef listing) {
+    m_listingText = text;
+    m_listing = std::move(listing);
+}
+
+ListingRef CTextDoc::PointsOf(const QString& text) {
+    if (!m_listing || text != m_listingText) {
+        KeepListing(text, std::make_shared<const Listing>(ParseListing(ToLatin1(text))));
     }
+    return m_listing;
 }

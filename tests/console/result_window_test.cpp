@@ -132,7 +132,7 @@ private Q_SLOTS:
     }
 
     // A listing saved and opened again, by File/Open or on the command line, is a Result
-    // window with its text, and saving it again writes the very same bytes.
+    // window with its text, titled by its file, and saving it again writes the very same bytes.
     void savedListingReopensAsItsText() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("listing.txt"));
@@ -143,7 +143,7 @@ private Q_SLOTS:
 
         auto* doc = qobject_cast<CTextDoc*>(m_run.app->OpenDocumentFile(path));
         QVERIFY(doc);
-        QCOMPARE(doc->GetTitle(), QStringLiteral("Result of ZDS4_GetBufferDataNormal"));
+        QCOMPARE(doc->GetTitle(), QStringLiteral("listing.txt"));
         QCOMPARE(doc->GetPathName(), QFileInfo(path).absoluteFilePath());
         QCOMPARE(ViewOf(doc)->GetWindowText(), kListing);
         QCOMPARE(m_run.Frame()->CurrentMenuResource(), unsigned(IDR_RESULT_TYPE));
@@ -153,7 +153,7 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), kListing.toUtf8());
-        QCOMPARE(doc->GetTitle(), QStringLiteral("Result of ZDS4_GetBufferDataNormal"));
+        QCOMPARE(doc->GetTitle(), QStringLiteral("listing.txt"));
 
         ConsoleRun fromCommandLine;
         QVERIFY(fromCommandLine.Start({path}));
@@ -176,7 +176,7 @@ private Q_SLOTS:
         }
         auto* doc = qobject_cast<CTextDoc*>(m_run.app->OpenDocumentFile(path));
         QVERIFY(doc);
-        QCOMPARE(doc->GetTitle(), QStringLiteral("Me\u00dfwert \u00b5m"));
+        QCOMPARE(doc->GetTitle(), QStringLiteral("latin1.txt"));
         QCOMPARE(SavedBytes(doc, dir), bytes);
     }
 
