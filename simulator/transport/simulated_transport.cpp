@@ -2,7 +2,7 @@
 // request to the model at once; its reply waits in a receive queue, so the
 // driver operations behave as on a port: purge drops it, reads take what has
 // arrived and wait up to the read time-out when nothing has.
-#include "link/transport_simulated.h"
+#include "simulator/transport/simulated_transport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -242,5 +242,10 @@ std::vector<DeviceEntry> listSimulatedDevices() {
     }
     return list;
 }
+
+namespace {
+// Listed after the serial ports from the moment this object is loaded.
+const bool kRegistered = (addDeviceSource(listSimulatedDevices), true);
+} // namespace
 
 } // namespace zds4::driver

@@ -1,9 +1,13 @@
 // The simulated transport: ZDS4_SIMULATOR=N adds N independent simulated
 // controllers, SIM00001 ... SIM0000N, to the device list. Each keeps its state
 // for the life of the process, across close and open, like a powered device.
+// The library knows it only as a device source: this target adds itself to the
+// driver's sources when the program or library that holds it is loaded.
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "link/transport.h"
 #include "simulator/core/controller.h"
@@ -18,5 +22,8 @@ void withSimulatedController(unsigned index, const std::function<void(sim::Contr
 
 // Opens SIM0000<index + 1> without the device list; FT_DEVICE_NOT_OPENED if it is open.
 FT_STATUS openSimulatedDevice(unsigned index, std::unique_ptr<Device> &out);
+
+// The simulated controllers ZDS4_SIMULATOR asks for, in serial number order.
+std::vector<DeviceEntry> listSimulatedDevices();
 
 } // namespace zds4::driver
