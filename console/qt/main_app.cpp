@@ -116,6 +116,40 @@ CDocument* CMainApp::OpenNewDocument(CDocTemplate* kind) {
     return doc;
 }
 
+namespace {
+
+// Far above any listing (99 999 points are about 3.3 MB), far below what
+// would exhaust the memory.
+constexpr qint64 kLargestOpenableFile = 256 * 1024 * 1024;
+
+// Reads a regular file whole; a device, a FIFO or a directory never ends or
+// is no document. The reason when it cannot be read, else an empty string.
+QString ReadOpenableFile(const QString& path, QByteArray& bytes) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        return info.isDir() ? CMainApp::tr("it is a folder") : CMainApp::tr("it is not a regular file");
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return file.errorString();
+    }
+    if (file.size() > kLargestOpenableFile) {
+        return CMainApp::tr("it is larger than %1 MiB").arg(kLargestOpenableFile / (1024 * 1024));
+    }
+    // At most one byte more than the bound: a file that grew since is refused too.
+    bytes = file.read(kLargestOpenableFile + 1);
+    if (file.error() != QFileDevice::NoError) {
+        return file.errorString();
+    }
+    if (bytes.size() > kLargestOpenableFile) {
+        bytes.clear();
+        return CMainApp::tr("it is larger than %1 MiB").arg(kLargestOpenableFile / (1024 * 1024));
+    }
+    return {};
+}
+
+}  // namespace
+
 CDocument* CMainApp::OpenDocumentFile(const QString& path) {
     const QFileInfo info(path);
     for (CDocTemplate* kind : {m_pControllerTemplate, m_pResultTemplate}) {
@@ -126,10 +160,9 @@ CDocument* CMainApp::OpenDocumentFile(const QString& path) {
             }
         }
     }
-    QFile file(path);
     QByteArray bytes;
-    if (!file.open(QIODevice::ReadOnly) || (bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
-        ShowMessageBox(tr("Cannot open the file %1: %2.").arg(info.fileName(), file.errorString()));
+    if (const QString reason = ReadOpenableFile(path, bytes); !reason.isEmpty()) {
+        ShowMessageBox(tr("Cannot open the file %1: %2.").arg(info.fileName(), reason));
         return nullptr;
     }
     // A saved "Controller" document is an empty file; anything else is a listing the
