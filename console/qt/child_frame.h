@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class CDocument;
+class CShell;
 class QPrinter;
 
 class CChildFrame : public QMdiSubWindow {
@@ -14,7 +15,7 @@ class CChildFrame : public QMdiSubWindow {
 
 public:
     // nIDResource names the menu the main frame shows while this window is active, and its icon.
-    CChildFrame(CDocument* document, QWidget* view, unsigned nIDResource);
+    CChildFrame(CDocument* document, QWidget* view, unsigned nIDResource, CShell& shell);
     ~CChildFrame() override;
 
     CDocument* GetActiveDocument() const { return m_document; }
@@ -42,6 +43,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    CShell& m_shell;
     QPointer<CDocument> m_document;
     QWidget* m_view;
     unsigned m_nIDResource;

@@ -42,7 +42,7 @@ struct ConsoleRun {
 
     bool Start(const QStringList& args = {}) {
         app = std::make_unique<CMainApp>();
-        app->m_commandLine = args;
+        app->SetCommandLine(args);
         return app->InitInstance();
     }
     ~ConsoleRun() {

@@ -27,6 +27,10 @@ public:
 
     QByteArray Serialize() const override;
 
+    const Listing& GetListing() const { return *m_listing; }
+    void SetListing(ListingRef listing) { m_listing = std::move(listing); }
+
+private:
     ListingRef m_listing = std::make_shared<const Listing>();
 };
 
@@ -64,7 +68,3 @@ private:
     QLabel* m_cursor;
     std::vector<QLineSeries*> m_series;  // reused from one redraw to the next
 };
-
-// Opens a plot window of listing's points, titled after the listing. Null
-// before the console has started.
-CPlotDoc* OpenPlotWindow(ListingRef listing);
