@@ -102,7 +102,7 @@ private Q_SLOTS:
         CTextView* view = ViewOf(doc);
         QVERIFY(view);
         QCOMPARE(doc->GetFrames().size(), qsizetype(1));
-        CChildFrame* frame = doc->GetFrames().front();
+        auto* frame = dynamic_cast<CChildFrame*>(doc->GetFrames().front());
         QCOMPARE(frame->GetActiveView(), view);
         QCOMPARE(frame->windowTitle().replace(QStringLiteral("[*][*]"), QStringLiteral("[*]")), title);
         QVERIFY(frame->isVisible());
@@ -335,7 +335,7 @@ private Q_SLOTS:
             listing += QStringLiteral("%1\t+001.000000\r\n").arg(i);
         }
         CTextDoc* doc = m_run.app->OpenResultWindow(listing);
-        for (const auto& [frame, file] : {std::pair<CChildFrame*, QString>{doc->GetFrames().front(), textPdf},
+        for (const auto& [frame, file] : {std::pair<CChildFrame*, QString>{dynamic_cast<CChildFrame*>(doc->GetFrames().front()), textPdf},
                                           {m_run.Children().front(), formPdf}}) {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -356,7 +356,7 @@ private Q_SLOTS:
     void closingAChangedListingAsks() {
         CTextDoc* doc = m_run.app->OpenResultWindow(kListing);
         QTest::keyClicks(ViewOf(doc)->GetEditCtrl(), QStringLiteral("x"));
-        CChildFrame* frame = doc->GetFrames().front();
+        auto* frame = dynamic_cast<CChildFrame*>(doc->GetFrames().front());
         {
             MessageBoxAnswer cancel(QMessageBox::Cancel);
             QVERIFY(!frame->close());

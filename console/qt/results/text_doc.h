@@ -3,6 +3,8 @@
 
 #include "document.h"
 
+#include <QTextDocument>
+
 #include "console_core/listing.h"
 
 class CTextDoc : public CDocument {
@@ -32,6 +34,9 @@ private:
     QString m_listingText;  // the text m_listing was kept with, as a window shows it
     bool m_bLatin1 = false;  // the file was not UTF-8: its bytes go back as they came
 };
+
+// The whole text of an edit's document, lines separated by CR LF.
+QString WindowTextOf(const QTextDocument& text);
 
 // The text up to, not including, its first CR or LF.
 QString FirstLine(const QString& text);

@@ -36,12 +36,7 @@ CTextView::CTextView(CTextDoc* document, QWidget* parent) : QPlainTextEdit(paren
     }
 }
 
-QString CTextView::GetWindowText() const {
-    QString text = document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    return text;
-}
+QString CTextView::GetWindowText() const { return WindowTextOf(*document()); }
 
 bool CTextView::FindText(const QString& text, bool bNext, bool bCase) {
     if (text.isEmpty()) {
