@@ -1,11 +1,11 @@
 #include "child_frame.h"
 
-#include "document.h"
-#include "shell.h"
-#include "latin1.h"
-#include "res_qt.h"
-#include "scroll_area_accessibility.h"
+#include "base/document.h"
+#include "base/latin1.h"
+#include "base/res_qt.h"
+#include "base/shell.h"
 #include "results/plot_window.h"
+#include "scroll_area_accessibility.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>

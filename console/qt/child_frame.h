@@ -9,7 +9,7 @@
 class CShell;
 class QPrinter;
 
-#include "document.h"
+#include "base/document.h"
 
 class CChildFrame : public QMdiSubWindow, public CDocumentWindow {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // window kinds and the main frame, starts the console in its fixed order and
 // runs New, Open, Printer setting and the version box.
 
-#include "shell.h"
+#include "base/shell.h"
 
 #include <QList>
 #include <QObject>

@@ -1,12 +1,12 @@
 #include "main_frame.h"
 
+#include "base/doc_template.h"
+#include "base/document.h"
+#include "base/latin1.h"
+#include "base/res_qt.h"
+#include "base/shell.h"
 #include "child_frame.h"
-#include "doc_template.h"
-#include "document.h"
-#include "shell.h"
 #include "res/resource.h"
-#include "latin1.h"
-#include "res_qt.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "listing_texts.h"
 #include "simulated_buffer.h"
 
+#include "console_core/plot_decimation.h"
 #include "pages/buffering_procedure.h"
 #include "res/resource.h"
-#include "console_core/plot_decimation.h"
 #include "results/plot_window.h"
 #include "results/points_csv.h"
 #include "results/text_doc.h"

@@ -2,8 +2,8 @@
 
 #include "console_fixture.h"
 
+#include "base/main_doc.h"
 #include "child_frame.h"
-#include "main_doc.h"
 #include "pages/main_view.h"
 #include "res/resource.h"
 #include "results/text_doc.h"

@@ -1,13 +1,13 @@
 #include "pages/main_view.h"
 
-#include "dialog_units.h"
-#include "latin1.h"
+#include "base/dialog_units.h"
+#include "base/latin1.h"
 #include "pages/page_builder.h"
 
+#include "base/shell.h"
 #include "console_core/page_set.h"
 #include "pages/tab_control.h"
 #include "res/resource.h"
-#include "shell.h"
 
 #include <QLineEdit>
 

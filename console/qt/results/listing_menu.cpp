@@ -1,6 +1,6 @@
 #include "results/listing_menu.h"
 
-#include "shell.h"
+#include "base/shell.h"
 #include "results/points_csv.h"
 #include "results/text_doc.h"
 #include "results/text_view.h"

@@ -4,7 +4,7 @@
 // are gaps; many points are drawn as their minimum and maximum per pixel
 // column, so that opening and panning 100 000 points stays quick.
 
-#include "document.h"
+#include "base/document.h"
 #include "console_core/listing.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "results/text_doc.h"
 
 
-#include "latin1.h"
+#include "base/latin1.h"
 
 #include <QPlainTextEdit>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
 #pragma once
 // CTextDoc: the "Result" document, one plain text.
 
-#include "document.h"
+#include "base/document.h"
 
 #include <QTextDocument>
 

@@ -1,7 +1,7 @@
-#include "document.h"
+#include "base/document.h"
 
-#include "atomic_save.h"
-#include "message_box.h"
+#include "base/atomic_save.h"
+#include "base/message_box.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
-#include "doc_template.h"
+#include "base/doc_template.h"
 
-#include "document.h"
+#include "base/document.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
