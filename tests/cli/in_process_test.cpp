@@ -9,7 +9,7 @@
 #include "cli_support.h"
 #include "errors.h"
 #include "interrupt.h"
-#include "link/transport_simulated.h"
+#include "simulator/transport/simulated_transport.h"
 #include "simulator/core/controller.h"
 
 namespace zds4::test {
