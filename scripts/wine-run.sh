@@ -20,7 +20,9 @@ command -v "$loader" >/dev/null || { echo "wine-run.sh: $loader is not installed
 export WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all
 # No Mono or Gecko installer, no menu entries, no windows.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Programs with windows (the console) run on the display given in WINE_RUN_DISPLAY, an Xvfb one in tests.
 unset DISPLAY WAYLAND_DISPLAY
+[ -n "${WINE_RUN_DISPLAY:-}" ] && export DISPLAY=$WINE_RUN_DISPLAY
 
 if [ ! -e "$prefix/.zds4-ready" ]; then
   mkdir -p "$(dirname "$prefix")"

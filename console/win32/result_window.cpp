@@ -1,0 +1,250 @@
+#include "result_window.h"
+
+#include "app_messages.h"
+#include "console_core/points_csv.h"
+#include "file_io.h"
+#include "find_replace.h"
+#include "latin1.h"
+#include "printing.h"
+#include "res/resource.h"
+#include "text_buffer.h"
+#include "text_view.h"
+
+#include <commdlg.h>
+
+namespace {
+
+HWND Frame(HWND window) { return GetAncestor(window, GA_ROOT); }
+
+// Set once the operator changes the text: from then on its points are read from it.
+constexpr wchar_t kEditedProperty[] = L"ZDS4Edited";
+
+void ShowFailure(HWND owner, const std::wstring& text) { MessageBoxW(Frame(owner), text.c_str(), L"ZDS4_DLL_SAMPLE", MB_OK | MB_ICONEXCLAMATION); }
+
+// Asks for a file name to save under; empty when the operator cancels.
+std::wstring AskSaveName(HWND owner, const std::wstring& suggestion, const wchar_t* filter, const wchar_t* extension) {
+    wchar_t name[MAX_PATH] = L"";
+    wcsncpy(name, suggestion.c_str(), MAX_PATH - 1);
+    // A listing's title may hold characters a file name cannot.
+    for (wchar_t* p = name; *p; ++p) {
+        if (wcschr(L"\\/:*?\"<>|\t", *p)) {
+            *p = L'_';
+        }
+    }
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = Frame(owner);
+    ofn.lpstrFilter = filter;
+    ofn.lpstrFile = name;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrDefExt = extension;
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    return GetSaveFileNameW(&ofn) ? std::wstring(name) : std::wstring();
+}
+
+bool SaveTo(HWND hwnd, const std::wstring& path) {
+    HWND view = result_window::View(hwnd);
+    std::wstring reason;
+    const int length = GetWindowTextLengthA(view);
+    std::string bytes(static_cast<std::size_t>(length) + 1, '\0');
+    bytes.resize(static_cast<std::size_t>(GetWindowTextA(view, bytes.data(), length + 1)));
+    if (!SaveFileAtomically(path, bytes, reason)) {
+        ShowFailure(hwnd, L"Failed to save the file " + FileNameOf(path) + L": " + reason + L".");
+        return false;
+    }
+    SendMessageW(view, EM_SETMODIFY, FALSE, 0);
+    if (DocumentRef doc = DocumentOf(hwnd); doc && doc->path != path) {
+        doc->SetPath(path);
+    }
+    return true;
+}
+
+bool Save(HWND hwnd, bool askName) {
+    DocumentRef doc = DocumentOf(hwnd);
+    std::wstring path = doc && !askName ? doc->path : std::wstring();
+    if (path.empty()) {
+        path = AskSaveName(hwnd, doc ? (doc->path.empty() ? doc->title : doc->path) : L"", L"All Files (*.*)\0*.*\0", nullptr);
+        if (path.empty()) {
+            return false;
+        }
+    }
+    return SaveTo(hwnd, path);
+}
+
+// Before the last window of a changed document closes: save, discard or stay.
+bool MayClose(HWND hwnd) {
+    DocumentRef doc = DocumentOf(hwnd);
+    if (!doc || doc->windows.size() > 1 || !SendMessageW(result_window::View(hwnd), EM_GETMODIFY, 0, 0)) {
+        return true;
+    }
+    const std::wstring name = doc->path.empty() ? doc->title : FileNameOf(doc->path);
+    switch (MessageBoxW(Frame(hwnd), (L"Save changes to " + name + L"?").c_str(), L"ZDS4_DLL_SAMPLE",
+                        MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDYES: return Save(hwnd, false);
+    case IDNO: return true;
+    default: return false;
+    }
+}
+
+void SavePointsCsv(HWND hwnd) {
+    const ListingRef listing = result_window::CurrentListing(hwnd);
+    if (!listing || listing->points.empty()) {
+        return;
+    }
+    const std::wstring path = AskSaveName(hwnd, L"points.csv", L"CSV files (*.csv)\0*.csv\0All Files (*.*)\0*.*\0", L"csv");
+    std::wstring reason;
+    if (!path.empty() && !SaveFileAtomically(path, PointsCsv(listing->points), reason)) {
+        ShowFailure(hwnd, L"Failed to save the file " + FileNameOf(path) + L": " + reason + L".");
+    }
+}
+
+void ContextMenu(HWND hwnd, HWND view, LPARAM lp) {
+    POINT at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+    if (at.x == -1 && at.y == -1) {
+        at = {0, 0};
+        ClientToScreen(view, &at);
+    }
+    const bool hasText = GetWindowTextLengthW(view) > 0;
+    DWORD a = 0, b = 0;
+    SendMessageW(view, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    const UINT selected = a != b ? MF_ENABLED : MF_GRAYED;
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, SendMessageW(view, EM_CANUNDO, 0, 0) ? MF_ENABLED : MF_GRAYED, ID_EDIT_UNDO, L"Restore (&U)");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, selected, ID_EDIT_CUT, L"Cutout (&T)");
+    AppendMenuW(menu, selected, ID_EDIT_COPY, L"Copy (&C)");
+    AppendMenuW(menu, IsClipboardFormatAvailable(CF_TEXT) ? MF_ENABLED : MF_GRAYED, ID_EDIT_PASTE, L"Paste (&P)");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, hasText ? MF_ENABLED : MF_GRAYED, result_window::kSelectAllCommand, L"Select all (&A)");
+    AppendMenuW(menu, hasText ? MF_ENABLED : MF_GRAYED, result_window::kFindCommand, L"Find (&F)...");
+    AppendMenuW(menu, hasText ? MF_ENABLED : MF_GRAYED, result_window::kReplaceCommand, L"Replace (&R)...");
+    const ListingRef listing = result_window::CurrentListing(hwnd);
+    if (listing && !listing->points.empty()) {
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_ENABLED, result_window::kPlotCommand, L"Plot");
+        AppendMenuW(menu, MF_ENABLED, result_window::kCsvCommand, L"Save points as CSV\u2026");
+    }
+    TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd, nullptr);
+    DestroyMenu(menu);
+}
+
+bool Command(HWND hwnd, int id) {
+    HWND view = result_window::View(hwnd);
+    switch (id) {
+    case ID_FILE_SAVE: Save(hwnd, false); return true;
+    case ID_FILE_SAVE_AS: Save(hwnd, true); return true;
+    case ID_FILE_CLOSE:
+        // Every window of the document goes, after one question.
+        if (MayClose(hwnd)) {
+            if (DocumentRef doc = DocumentOf(hwnd)) {
+                for (HWND window : std::vector<HWND>(doc->windows)) {
+                    SendMessageW(GetParent(window), WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
+                }
+            }
+        }
+        return true;
+    case ID_EDIT_UNDO: SendMessageW(view, WM_UNDO, 0, 0); return true;
+    case ID_EDIT_CUT: SendMessageW(view, WM_CUT, 0, 0); return true;
+    case ID_EDIT_COPY: SendMessageW(view, WM_COPY, 0, 0); return true;
+    case ID_EDIT_PASTE: SendMessageW(view, WM_PASTE, 0, 0); return true;
+    case result_window::kSelectAllCommand: SendMessageW(view, EM_SETSEL, 0, -1); return true;
+    case result_window::kFindCommand: find_replace::Open(Frame(hwnd), view, false); return true;
+    case result_window::kReplaceCommand: find_replace::Open(Frame(hwnd), view, true); return true;
+    case result_window::kFindNextCommand: find_replace::Repeat(Frame(hwnd), view); return true;
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT: printing::Print(hwnd, view, id == ID_FILE_PRINT); return true;
+    case ID_FILE_PRINT_PREVIEW: printing::Preview(hwnd, view); return true;
+    case result_window::kPlotCommand:
+        if (ListingRef listing = result_window::CurrentListing(hwnd)) {
+            SendMessageW(Frame(hwnd), kOpenPlotWindow, 0, reinterpret_cast<LPARAM>(&listing));
+        }
+        return true;
+    case result_window::kCsvCommand: SavePointsCsv(hwnd); return true;
+    default: return false;
+    }
+}
+
+LRESULT CALLBACK ResultProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_CREATE: {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lp);
+        const auto* mdi = static_cast<const MDICREATESTRUCTW*>(create->lpCreateParams);
+        const DocumentRef document = *reinterpret_cast<const DocumentRef*>(mdi->lParam);
+        AttachDocument(hwnd, document);
+        HWND view = text_view::Create(hwnd, result_window::kViewId);
+        if (!view) {
+            return -1;
+        }
+        SetWindowTextW(view, Widen(document->text).c_str());
+        break;
+    }
+    case WM_SIZE: {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        MoveWindow(result_window::View(hwnd), 0, 0, r.right, r.bottom, TRUE);
+        break;  // the MDI child's own sizing (maximize, restore) follows
+    }
+    case WM_SETFOCUS: SetFocus(result_window::View(hwnd)); return 0;
+    case WM_CONTEXTMENU: ContextMenu(hwnd, result_window::View(hwnd), lp); return 0;
+    case WM_COMMAND:
+        if (LOWORD(wp) == result_window::kViewId && HIWORD(wp) == text_view::kChanged) {
+            SetPropW(hwnd, kEditedProperty, reinterpret_cast<HANDLE>(1));
+            return 0;
+        }
+        if (HIWORD(wp) == 0 || HIWORD(wp) == 1) {
+            if (Command(hwnd, LOWORD(wp))) {
+                return 0;
+            }
+        }
+        break;
+    case WM_CLOSE:
+        if (!MayClose(hwnd)) {
+            return 0;
+        }
+        break;
+    case WM_NCDESTROY:
+        find_replace::Forget(result_window::View(hwnd));
+        RemovePropW(hwnd, kEditedProperty);
+        DetachDocument(hwnd);
+        PostMessageW(Frame(hwnd), kChildClosed, 0, 0);
+        break;
+    default: break;
+    }
+    return DefMDIChildProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+namespace result_window {
+
+bool Register(HINSTANCE instance, HICON icon) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ResultProc;
+    wc.hInstance = instance;
+    wc.hIcon = icon;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    return RegisterClassW(&wc) != 0 && text_view::Register(instance);
+}
+
+HWND Create(HWND mdiClient, const DocumentRef& document, bool maximized) {
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | (maximized ? WS_MAXIMIZE : 0);
+    return CreateMDIWindowW(kClassName, document->title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                            CW_USEDEFAULT, mdiClient,
+                            reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(mdiClient, GWLP_HINSTANCE)),
+                            reinterpret_cast<LPARAM>(&document));
+}
+
+HWND View(HWND resultWindow) { return GetDlgItem(resultWindow, kViewId); }
+
+ListingRef CurrentListing(HWND resultWindow) {
+    HWND view = View(resultWindow);
+    const DocumentRef doc = DocumentOf(resultWindow);
+    if (doc && doc->listing && !GetPropW(resultWindow, kEditedProperty)) {
+        return doc->listing;
+    }
+    const TextBuffer* text = text_view::Buffer(view);
+    return text ? std::make_shared<const Listing>(ParseListing(text->Text())) : nullptr;
+}
+
+}  // namespace result_window

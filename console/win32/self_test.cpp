@@ -1,0 +1,6 @@
+#include "self_test.h"
+
+int RunSelfTest(HWND frame) {
+    DestroyWindow(frame);
+    return 0;
+}
