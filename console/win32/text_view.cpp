@@ -316,9 +316,11 @@ void Scroll(View& v, int bar, int code) {
 }
 
 void MakeFont(View& v) {
-    const UINT dpi = GetDpiForWindow(v.hwnd);
+    HDC screen = GetDC(v.hwnd);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(v.hwnd, screen);
     LOGFONTW lf{};
-    lf.lfHeight = -MulDiv(10, dpi ? static_cast<int>(dpi) : 96, 72);
+    lf.lfHeight = -MulDiv(10, dpi > 0 ? dpi : 96, 72);
     lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     wcscpy(lf.lfFaceName, L"Courier New");
     if (v.font) {
