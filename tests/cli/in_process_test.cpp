@@ -9,7 +9,7 @@
 #include "cli_support.h"
 #include "errors.h"
 #include "interrupt.h"
-#include "link/transport_simulated.h"
+#include "simulator/transport/simulated_transport.h"
 #include "simulator/core/controller.h"
 
 namespace zds4::test {
@@ -19,6 +19,7 @@ using cli::kExitCallFailed;
 using cli::kExitNoDevice;
 using cli::kExitOk;
 using cli::kExitUsage;
+using namespace std::string_literals;
 
 class ZdsTool : public ::testing::Test {
 protected:
@@ -282,7 +283,7 @@ TEST_F(ZdsTool, FunctionListComesFromTheLibrarysTables) {
                             "ExecCaliburation 19 integer head write 0 to 4",
                             "GetLightWaveData 21 integer head read 0 to 1023",
                             "GetOutAll 72 dual - read (two records of text)"})
-        EXPECT_NE(table.find("\n" + std::string(row) + "\n"), std::string::npos) << row;
+        EXPECT_NE(table.find("\n"s + row + "\n"), std::string::npos) << row;
     const ToolRun json = runInProcess({"--json", "functions"});
     EXPECT_TRUE(jsonParses(json.out));
     const ToolRun namesJson = runInProcess({"--json", "functions", "--names"});

@@ -2,15 +2,15 @@
 // against the simulated controller.
 
 #include "console_fixture.h"
+#include "listing_texts.h"
 #include "simulated_buffer.h"
 
-#include "pages/field_conversions.h"
+#include "console_core/field_conversions.h"
 #include "pages/main_view.h"
 #include "pages/page_builder.h"
 #include "pages/procedure_runner.h"
 #include "pages/tab_control.h"
 #include "res/resource.h"
-#include "results/buffer_listings.h"
 #include "results/text_doc.h"
 
 #include <QGroupBox>
@@ -148,16 +148,16 @@ private Q_SLOTS:
         QCOMPARE(TextOf(control(ids.result)), QString::number(code));
 
         // The same read made here, listed by the same rules.
-        const uint32_t first = ReadDialogInt(top), last = ReadDialogInt(end);
+        const uint32_t first = ReadDialogInt(ToLatin1(top)), last = ReadDialogInt(ToLatin1(end));
         std::vector<char> data(code == 0 ? PointBytes(kind) * (last - first + 1) : 0);
         BufferDataRequest request{first, last, 0, data.data()};
-        const int32_t selection = ReadDialogInt(diffSel);
+        const int32_t selection = ReadDialogInt(ToLatin1(diffSel));
         const uint32_t expected = kind == BufferForm::Normal ? ZDS4_GetBufferDataNormal(m_handle, 0, &request, true)
                                   : kind == BufferForm::Rapid
                                       ? ZDS4_GetBufferDataRapid(m_handle, 0, &request, &selection, true)
                                       : ZDS4_GetBufferBinaryData(m_handle, 0, &request, true);
         QCOMPARE(expected, code);
-        const QString listing = ShownListing(
+        const QString listing = Shown(
             BufferReadListing(kind, m_handle, first, last, uint32_t(selection), code, data.data()));
         // The field holds the listing; its lines as they were built.
         QCOMPARE(TextOf(control(ids.loaded)), QString(listing).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -189,7 +189,7 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         const QString listing =
-            ShownListing(BufferReadListing(BufferForm::Rapid, m_handle, 1, kHighestBufferPoint, 0, 0, data.data()));
+            Shown(BufferReadListing(BufferForm::Rapid, m_handle, 1, kHighestBufferPoint, 0, 0, data.data()));
         const qint64 buildMs = timer.restart();
         auto* field = qobject_cast<QPlainTextEdit*>(m_view->Control(kBufferingPage3, kRapid.loaded));
         field->setPlainText(listing);  // as the read row sets it

@@ -4,7 +4,7 @@
 #include "simulated_buffer.h"
 
 #include "pages/buffering_procedure.h"
-#include "results/buffer_listings.h"
+#include "console_core/buffer_listings.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

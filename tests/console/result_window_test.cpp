@@ -22,6 +22,12 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QDir>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
 
 using namespace console_test;
 
@@ -131,8 +137,39 @@ private Q_SLOTS:
         QCOMPARE(doc->m_strText, kListing);
     }
 
+    // A disk that takes no more: the message says the system's reason, and the old file stays whole.
+    void failedWriteSaysWhyAndKeepsTheOldFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("listing.txt"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("older content\r\n");
+        }
+        CTextDoc* doc = OpenResultWindow(QString(200000, u'x'));
+        MessageBoxAnswer answer(QMessageBox::Ok);
+        // Files may grow to 64 KiB only; a write beyond fails with EFBIG, as a full disk fails with ENOSPC.
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 64 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved = doc->DoSave(path);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!saved);
+        QCOMPARE(answer.texts.size(), 1);
+        QCOMPARE(answer.texts.front(),
+                 QStringLiteral("Failed to save the file listing.txt: %1.").arg(qt_error_string(EFBIG)));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("older content\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"listing.txt"});  // no temporary left
+    }
+
     // A listing saved and opened again, by File/Open or on the command line, is a Result
-    // window with its text, and saving it again writes the very same bytes.
+    // window with its text, titled by its file, and saving it again writes the very same bytes.
     void savedListingReopensAsItsText() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("listing.txt"));
@@ -143,7 +180,7 @@ private Q_SLOTS:
 
         auto* doc = qobject_cast<CTextDoc*>(m_run.app->OpenDocumentFile(path));
         QVERIFY(doc);
-        QCOMPARE(doc->GetTitle(), QStringLiteral("Result of ZDS4_GetBufferDataNormal"));
+        QCOMPARE(doc->GetTitle(), QStringLiteral("listing.txt"));
         QCOMPARE(doc->GetPathName(), QFileInfo(path).absoluteFilePath());
         QCOMPARE(ViewOf(doc)->GetWindowText(), kListing);
         QCOMPARE(m_run.Frame()->CurrentMenuResource(), unsigned(IDR_RESULT_TYPE));
@@ -153,7 +190,7 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), kListing.toUtf8());
-        QCOMPARE(doc->GetTitle(), QStringLiteral("Result of ZDS4_GetBufferDataNormal"));
+        QCOMPARE(doc->GetTitle(), QStringLiteral("listing.txt"));
 
         ConsoleRun fromCommandLine;
         QVERIFY(fromCommandLine.Start({path}));
@@ -176,7 +213,7 @@ private Q_SLOTS:
         }
         auto* doc = qobject_cast<CTextDoc*>(m_run.app->OpenDocumentFile(path));
         QVERIFY(doc);
-        QCOMPARE(doc->GetTitle(), QStringLiteral("Me\u00dfwert \u00b5m"));
+        QCOMPARE(doc->GetTitle(), QStringLiteral("latin1.txt"));
         QCOMPARE(SavedBytes(doc, dir), bytes);
     }
 

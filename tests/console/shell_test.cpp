@@ -21,6 +21,7 @@
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -387,6 +388,10 @@ private Q_SLOTS:
         QTest::newRow("missing") << "/nonexistent-dir/y.zds" << "No such file or directory";
         QTest::newRow("folder") << QDir::tempPath() << "";
         QTest::newRow("unreadable") << "unreadable" << "Permission denied";
+        // Only regular files, and none larger than any listing could be: these never end or fill the memory.
+        QTest::newRow("device") << "/dev/zero" << "it is not a regular file";
+        QTest::newRow("fifo") << "fifo" << "it is not a regular file";
+        QTest::newRow("too large") << "large" << "it is larger than 256 MiB";
     }
 
     void failedSaveAndOpenNameTheReason() {
@@ -402,6 +407,16 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("text");
             file.setPermissions(QFileDevice::WriteOwner);
+        }
+        if (path == QStringLiteral("fifo")) {
+            path = dir.filePath(path);
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        if (path == QStringLiteral("large")) {
+            path = dir.filePath(path);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(256) * 1024 * 1024 + 1));  // sparse: no disk space taken
         }
         ConsoleRun run;
         QVERIFY(run.Start());

@@ -124,11 +124,16 @@ TEST_F(PageRows, BufferedReadKeepsItsPointsWithItsListing) {
     f.SetText(1154, "5");
     Press(table, 1025, f);  // normal read of points 1 to 5
     ListingRef opened;
+    std::string shown;
     PageServices services;
-    services.openResultWindow = [&](ListingRef listing) { opened = std::move(listing); };
+    services.openResultWindow = [&](const std::string& text, ListingRef listing) {
+        shown = text;
+        opened = std::move(listing);
+    };
     Press(table, 1745, f, services);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(f.Text(1042), ShownListing(opened->text));
+    EXPECT_EQ(shown, f.Text(1042));
+    EXPECT_EQ(shown, ShownListing(opened->text));
     EXPECT_EQ(opened->title, "Result of ZDS4_GetBufferDataNormal");
     const Listing parsed = ParseListing(f.Text(1042));
     EXPECT_EQ(parsed.title, opened->title);
@@ -144,12 +149,17 @@ TEST_F(PageRows, BufferedReadKeepsItsPointsWithItsListing) {
 TEST_F(PageRows, DisplayWithoutAReadOpensTheFieldsTextWithoutPoints) {
     const PageTable table = BufferingProcedurePage();
     FakeFields f(table);
+    f.SetText(1906, "typed\r\n");
     ListingRef opened;
+    std::string shown;
     PageServices services;
-    services.openResultWindow = [&](ListingRef listing) { opened = std::move(listing); };
+    services.openResultWindow = [&](const std::string& text, ListingRef listing) {
+        shown = text;
+        opened = std::move(listing);
+    };
     Press(table, 1905, f, services);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->text, "");
+    EXPECT_EQ(shown, "typed\r\n");
     EXPECT_TRUE(opened->points.empty());
 }
 

@@ -2,9 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 
+#include "catalogue.h"
 #include "commands.h"
 #include "errors.h"
 
@@ -37,6 +40,47 @@ void addBufferOutputOptions(CLI::App *cmd, BufferOutputOptions &b, bool withForm
     cmd->add_option("--out", b.output, "Output: 0 OUT1, 1 OUT2")->default_val(0)->check(CLI::Range(0u, 1u));
     cmd->add_option("--csv", b.csv, "Write the points as CSV (point,value) to FILE, or to standard output for -")
         ->type_name("FILE");
+}
+
+// The options of `buffer run` that change the procedure's settings, row by
+// row of its table.
+struct SettingOption {
+    const char *function;
+    const char *flag;
+    const char *help;
+};
+constexpr std::array<SettingOption, facts::kBufferingSettings.size()> kSettingOptions{{
+    {"ZDS4_BufferingMode", "--mode", "Buffering mode (BufferingMode)"},
+    {"ZDS4_BufferingType", "--type", "Buffering type (BufferingType)"},
+    {"ZDS4_BufferingRate", "--rate", "Buffering rate code 0-15 (BufferingRate)"},
+    {"ZDS4_BufferStoreNum", "--points", "Number of points to store (BufferStoreNum)"},
+    {"ZDS4_BufferSampleTriggerStoreNum", "--sample-trigger-points",
+     "Sampling trigger accumulation amount (BufferSampleTriggerStoreNum)"},
+    {"ZDS4_BufferSelfStop", "--self-stop", "Self stop 0/1 (BufferSelfStop)"},
+    {"ZDS4_BufferEventCondition", "--event", "Trigger condition of the output (BufferEventCondition)"},
+    {"ZDS4_BufferTriggerDelay", "--trigger-delay", "Trigger delay (BufferTriggerDelay)"},
+    {"ZDS4_BufferTriggerPoint", "--trigger-point", "Trigger point (BufferTriggerPoint)"},
+}};
+constexpr bool optionsFollowTheProcedure = [] {
+    for (size_t i = 0; i < kSettingOptions.size(); ++i)
+        if (std::string_view(kSettingOptions[i].function) != facts::kBufferingSettings[i].function)
+            return false;
+    return true;
+}();
+static_assert(optionsFollowTheProcedure, "kSettingOptions must list the procedure's settings in their order");
+
+// A setting's option, parsed in the type its function takes (a signed long
+// setting, else unsigned), so that a value of the wrong sign is a usage error.
+template <typename T> void addTypedOption(CLI::App *cmd, const SettingOption &o, int64_t &value) {
+    cmd->add_option_function<T>(o.flag, [&value](const T &v) { value = v; }, o.help)
+        ->default_str(std::to_string(value));
+}
+
+void addSettingOption(CLI::App *cmd, const SettingOption &o, int64_t &value) {
+    if (findFunction(o.function)->engine == Engine::Long)
+        addTypedOption<int32_t>(cmd, o, value);
+    else
+        addTypedOption<uint32_t>(cmd, o, value);
 }
 
 // "zds4: unknown command X (a, b or c)" for the deepest command that wanted a subcommand and got
@@ -118,17 +162,8 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
         "run", "Write the buffering settings, start buffering, wait for the points (with a progress bar on a\n"
                "terminal), stop it and upload the stored points. Ctrl-C stops buffering before zds4 exits.");
     bufferRun->add_option("--cycle", s.samplingCycle, "Sampling cycle code 0-9 (CmnSamplingCycle; default: left as it is)");
-    bufferRun->add_option("--mode", s.mode, "Buffering mode (BufferingMode)")->default_val(0);
-    bufferRun->add_option("--type", s.type, "Buffering type (BufferingType)")->default_val(1);
-    bufferRun->add_option("--rate", s.rate, "Buffering rate code 0-15 (BufferingRate)")->default_val(0);
-    bufferRun->add_option("--points", s.points, "Number of points to store (BufferStoreNum)")->default_val(10000);
-    bufferRun->add_option("--sample-trigger-points", s.sampleTriggerPoints,
-                          "Sampling trigger accumulation amount (BufferSampleTriggerStoreNum)")
-        ->default_val(1);
-    bufferRun->add_option("--self-stop", s.selfStop, "Self stop 0/1 (BufferSelfStop)")->default_val(0);
-    bufferRun->add_option("--event", s.eventCondition, "Trigger condition of the output (BufferEventCondition)")->default_val(0);
-    bufferRun->add_option("--trigger-delay", s.triggerDelay, "Trigger delay (BufferTriggerDelay)")->default_val(0);
-    bufferRun->add_option("--trigger-point", s.triggerPoint, "Trigger point (BufferTriggerPoint)")->default_val(1);
+    for (size_t i = 0; i < kSettingOptions.size(); ++i)
+        addSettingOption(bufferRun, kSettingOptions[i], s.values[i]);
     bufferRun->add_option("--poll", runOptions.pollMs, "Time between buffer state reads in ms")
         ->default_val(200)
         ->check(CLI::Range(10u, 60000u))

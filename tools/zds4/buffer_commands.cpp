@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -29,9 +30,10 @@ const char *formName(Form f) {
     return "?";
 }
 
-// One integer or long setting written through its exported function, by name from the function list.
-void write(const Device &device, const char *shortName, uint32_t index, int64_t value) {
-    const FunctionInfo &f = *findFunction(shortName);
+// One integer or long setting written through its exported function, by name from the function list
+// (with or without ZDS4_).
+void write(const Device &device, const char *name, uint32_t index, int64_t value) {
+    const FunctionInfo &f = *findFunction(name);
     CallValue v;
     v.integer = static_cast<uint32_t>(value);
     v.longValue = static_cast<int32_t>(value);
@@ -55,7 +57,7 @@ uint32_t read(const Device &device, const char *shortName, uint32_t index) {
 std::vector<int64_t> readPoints(const Device &device, uint32_t output, Form form, uint32_t from, uint32_t to) {
     // The library refuses a reversed or out-of-range request itself; no buffer for it.
     const size_t n = to >= from ? size_t{to} - from + 1 : 0;
-    const size_t width = form == Form::Normal ? 11 : form == Form::Rapid ? 12 : 4;
+    const size_t width = facts::pointBytes(form);
     std::vector<char> data(n * width + 1);
     BufferDataRequest request{from, to, 0, data.data()};
     uint32_t r = 0;
@@ -134,13 +136,14 @@ public:
     explicit RunningBuffering(const Device &device) : device_(device) {}
     ~RunningBuffering() {
         if (!stopped_) {
-            CallValue v; // 0: stop
-            findFunction("ExecBuffering")->invoke(device_.handle(), 0, ZDS4_WRITE, v, device_.bcc());
+            CallValue v;
+            v.integer = facts::kStopBufferingValue;
+            findFunction(facts::kStartBuffering.function)->invoke(device_.handle(), 0, ZDS4_WRITE, v, device_.bcc());
         }
     }
     void stop() {
         stopped_ = true;
-        write(device_, "ExecBuffering", 0, 0);
+        write(device_, facts::kStartBuffering.function, 0, facts::kStopBufferingValue);
     }
 
 private:
@@ -174,9 +177,10 @@ void bufferAndWait(Output &o, const Device &device, const BufferRunOptions &run)
     const uint32_t out = run.output.output;
     WatchInterrupts watch;
     RunningBuffering buffering(device);
-    write(device, "ExecBuffering", 0, 1);
+    write(device, facts::kStartBuffering.function, 0, facts::kStartBuffering.value);
     const auto start = Clock::now();
     ProgressBar bar(o, run.progress && o.errIsTerminal);
+    const auto points = static_cast<uint32_t>(run.settings.valueOf("ZDS4_BufferStoreNum"));
     for (;;) {
         pause(run.pollMs);
         if (interruptRequested()) {
@@ -186,8 +190,9 @@ void bufferAndWait(Output &o, const Device &device, const BufferRunOptions &run)
         }
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const uint32_t state = read(device, "GetBufferState", out);
-        bar.update(state == 3 ? run.settings.points : read(device, "GetBufferFinalDataPoint", out), run.settings.points, elapsed);
-        if (state == 3)
+        const bool full = state == facts::kBufferFullState;
+        bar.update(full ? points : read(device, "GetBufferFinalDataPoint", out), points, elapsed);
+        if (full)
             break;
         if (elapsed > run.maxWaitS) {
             bar.finish();
@@ -202,21 +207,23 @@ void bufferAndWait(Output &o, const Device &device, const BufferRunOptions &run)
 
 } // namespace
 
+int64_t BufferSettings::valueOf(std::string_view function) const {
+    for (size_t i = 0; i < facts::kBufferingSettings.size(); ++i)
+        if (facts::kBufferingSettings[i].function == function)
+            return values[i];
+    throw std::logic_error("no buffering setting " + std::string(function));
+}
+
 void bufferRunCommand(Output &o, const DeviceOptions &d, const BufferRunOptions &run) {
     const BufferSettings &s = run.settings;
     const uint32_t out = run.output.output;
     Device device(d);
     if (s.samplingCycle)
         write(device, "CmnSamplingCycle", 0, *s.samplingCycle);
-    write(device, "BufferingMode", 0, s.mode);
-    write(device, "BufferingType", 0, s.type);
-    write(device, "BufferingRate", 0, s.rate);
-    write(device, "BufferStoreNum", 0, s.points);
-    write(device, "BufferSampleTriggerStoreNum", 0, s.sampleTriggerPoints);
-    write(device, "BufferSelfStop", 0, s.selfStop);
-    write(device, "BufferEventCondition", out, s.eventCondition);
-    write(device, "BufferTriggerDelay", 0, s.triggerDelay);
-    write(device, "BufferTriggerPoint", 0, s.triggerPoint);
+    for (size_t i = 0; i < facts::kBufferingSettings.size(); ++i) {
+        const facts::ProcedureWrite &setting = facts::kBufferingSettings[i];
+        write(device, setting.function, setting.index == facts::ProcedureIndex::Output ? out : 0, s.values[i]);
+    }
 
     bufferAndWait(o, device, run);
     const uint32_t last = read(device, "GetBufferFinalDataPoint", out);
@@ -238,14 +245,14 @@ void limitGetCommand(Output &o, const DeviceOptions &d, const std::string &set, 
     // By default the points the buffering stores: the limits apply to them.
     const uint32_t last = to ? *to : read(device, "BufferStoreNum", 0);
     const size_t n = last >= first ? size_t{last} - first + 1 : 0;
-    std::vector<char> data(n * 11 + 1);
+    std::vector<char> data(n * facts::kLimitPointBytes + 1);
     LimitDataRequest request{first, last, data.data()};
     if (const uint32_t r = kLimitFunctions[row](device.handle(), ZDS4_READ, &request, device.bcc()); r != 0)
         callFailed(kLimitFunctionNames[row], r, "points " + std::to_string(first) + " to " + std::to_string(last));
     CsvTarget csv(o, file);
     csv.stream() << "point,value\n";
     for (size_t i = 0; i < n; ++i) {
-        const std::string_view text(data.data() + i * 11, 11);
+        const std::string_view text(data.data() + i * facts::kLimitPointBytes, facts::kLimitPointBytes);
         // The library moves limit texts unchecked; show one that is no number as it came.
         const auto m = fixedTextMillionths(text);
         csv.stream() << first + i << "," << (m ? formatMillionths(*m) : "\"" + std::string(text) + "\"") << "\n";

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "errors.h"
+#include "zds4_facts/failure_text.h"
 
 #ifndef ZDS4_TOOL_MAINTENANCE_CODE
 #define ZDS4_TOOL_MAINTENANCE_CODE "MAIN"
@@ -96,7 +97,7 @@ void Device::openFailed(const char *function, uint32_t result, const std::string
         ZDS4_Close(handle_);
     handle_ = nullptr;
     if (result == 2) // the driver's "device not found": it went away since the listing
-        throw Failure(kExitNoDevice, failureLine(function, result, 0, detail));
+        throw Failure(kExitNoDevice, facts::failureSentence(function, result, 0, detail));
     callFailed(function, result, detail);
 }
 

@@ -125,13 +125,14 @@ struct DualOutput {
 };
 
 std::vector<DualOutput> decodeDual(const FunctionInfo &f, const CallValue &v) {
-    // Per output a measurement text of 11 characters, followed by six state characters in the longer record.
+    // Per output a measurement text, followed by six state characters in the longer record.
     const size_t block = f.recordLength() / 2;
     std::vector<DualOutput> outputs;
     for (size_t o = 0; o < 2; ++o) {
         const char *at = v.record + o * block;
-        const auto m = fixedTextMillionths(std::string_view(at, 11));
-        outputs.push_back({m ? formatMillionths(*m) : std::string(at, 11), block > 11 ? at + 11 : nullptr});
+        constexpr size_t text = facts::kMeasurementTextBytes;
+        const auto m = fixedTextMillionths(std::string_view(at, text));
+        outputs.push_back({m ? formatMillionths(*m) : std::string(at, text), block > text ? at + text : nullptr});
     }
     return outputs;
 }

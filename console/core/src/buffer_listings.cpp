@@ -82,15 +82,6 @@ void AppendRapidPoints(Listing& listing, uint32_t first, uint32_t last, const ch
 
 }  // namespace
 
-size_t PointBytes(BufferForm form) {
-    switch (form) {
-    case BufferForm::Normal: return 11;
-    case BufferForm::Rapid: return 12;
-    case BufferForm::Binary: return 4;
-    }
-    return 0;
-}
-
 Listing BufferReadListing(BufferForm form, ZDS4_HANDLE handle, uint32_t topPoint, uint32_t endPoint,
                           uint32_t diffSel, uint32_t code, const char* data) {
     const bool hasPoints = code == ZDS4_RESULT_OK && data != nullptr && topPoint <= endPoint;

@@ -2,13 +2,14 @@
 
 #include "console_core/buffer_listings.h"
 
-#include <array>
+#include <string_view>
+#include <utility>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr uint32_t kOut1 = 0;
+constexpr uint32_t kOut1 = zds4::facts::kProcedureOutput;
 constexpr bool kNoBcc = false;
 
 }  // namespace
@@ -39,35 +40,44 @@ BufferingProcedureCycle::Step BufferingProcedureCycle::Start(ZDS4_HANDLE handle)
     }
     m_handle = handle;
     m_running = true;
-
-    // The set-up, in its order; the first call that fails ends the cycle.
-    const auto write = [this](const BufferingProcedureCalls::Setting& call, uint32_t value) {
-        return call(m_handle, ZDS4_WRITE, &value, kNoBcc);
-    };
-    const std::array<std::function<uint32_t()>, 10> setup = {
-        [&] { return write(m_calls.bufferingMode, 0); },
-        [&] { return write(m_calls.bufferingType, 1); },
-        [&] { return write(m_calls.bufferingRate, 0); },
-        [&] { return write(m_calls.storeNum, kStoredPoints); },
-        [&] { return write(m_calls.sampleTriggerStoreNum, 1); },
-        [&] { return write(m_calls.selfStop, 0); },
-        [&] {
-            uint32_t condition = 0;
-            return m_calls.eventCondition(m_handle, kOut1, ZDS4_WRITE, &condition, kNoBcc);
-        },
-        [&] {
-            int32_t delay = 0;
-            return m_calls.triggerDelay(m_handle, ZDS4_WRITE, &delay, kNoBcc);
-        },
-        [&] { return write(m_calls.triggerPoint, 1); },
-        [&] { return write(m_calls.execBuffering, 1); },  // starts buffering
-    };
-    for (const auto& step : setup) {
-        if (step() != ZDS4_RESULT_OK) {
+    // The set-up in its order, the last write starting buffering; the first
+    // call that fails ends the cycle.
+    for (const zds4::facts::ProcedureWrite& step : zds4::facts::kBufferingProcedureWrites) {
+        if (Write(step) != ZDS4_RESULT_OK) {
             return Finish(Outcome::Error);
         }
     }
     return Wait();
+}
+
+uint32_t BufferingProcedureCycle::Write(const zds4::facts::ProcedureWrite& step) {
+    const std::string_view function = step.function;
+    if (function == "ZDS4_BufferEventCondition") {
+        auto value = static_cast<uint32_t>(step.value);
+        return m_calls.eventCondition(m_handle, kOut1, ZDS4_WRITE, &value, kNoBcc);
+    }
+    if (function == "ZDS4_BufferTriggerDelay") {
+        int32_t value = step.value;
+        return m_calls.triggerDelay(m_handle, ZDS4_WRITE, &value, kNoBcc);
+    }
+    using Setting = BufferingProcedureCalls::Setting BufferingProcedureCalls::*;
+    static constexpr std::pair<std::string_view, Setting> kSettings[] = {
+        {"ZDS4_BufferingMode", &BufferingProcedureCalls::bufferingMode},
+        {"ZDS4_BufferingType", &BufferingProcedureCalls::bufferingType},
+        {"ZDS4_BufferingRate", &BufferingProcedureCalls::bufferingRate},
+        {"ZDS4_BufferStoreNum", &BufferingProcedureCalls::storeNum},
+        {"ZDS4_BufferSampleTriggerStoreNum", &BufferingProcedureCalls::sampleTriggerStoreNum},
+        {"ZDS4_BufferSelfStop", &BufferingProcedureCalls::selfStop},
+        {"ZDS4_BufferTriggerPoint", &BufferingProcedureCalls::triggerPoint},
+        {"ZDS4_ExecBuffering", &BufferingProcedureCalls::execBuffering},
+    };
+    for (const auto& [name, call] : kSettings) {
+        if (name == function) {
+            auto value = static_cast<uint32_t>(step.value);
+            return (m_calls.*call)(m_handle, ZDS4_WRITE, &value, kNoBcc);
+        }
+    }
+    return ZDS4_RESULT_INVALID_PARAMETER;  // a write this cycle cannot make
 }
 
 BufferingProcedureCycle::Step BufferingProcedureCycle::Poll() {
@@ -87,7 +97,7 @@ BufferingProcedureCycle::Step BufferingProcedureCycle::Poll() {
 }
 
 BufferingProcedureCycle::Step BufferingProcedureCycle::Conclude() {
-    uint32_t stop = 0;
+    uint32_t stop = zds4::facts::kStopBufferingValue;
     if (m_calls.execBuffering(m_handle, ZDS4_WRITE, &stop, kNoBcc) != ZDS4_RESULT_OK) {
         return Finish(Outcome::Error);
     }
@@ -101,8 +111,8 @@ BufferingProcedureCycle::Step BufferingProcedureCycle::Conclude() {
     if (finalPoint > 0 && finalPoint <= kHighestBufferPoint) {
         data.resize(size_t{finalPoint} * PointBytes(BufferForm::Rapid));
     }
-    BufferDataRequest request{1, finalPoint, 0, data.empty() ? nullptr : data.data()};
-    const int32_t absolute = 0;
+    BufferDataRequest request{zds4::facts::kProcedureFirstPoint, finalPoint, 0, data.empty() ? nullptr : data.data()};
+    const int32_t absolute = zds4::facts::kProcedureDifferenceSelection;
     if (m_calls.rapidRead(m_handle, kOut1, &request, &absolute, kNoBcc) != ZDS4_RESULT_OK) {
         return Finish(Outcome::Error);
     }

@@ -21,5 +21,5 @@ ListingRef FieldAccess::KeptListing(int id) const {
     if (const auto kept = m_listings.find(id); kept != m_listings.end()) {
         return kept->second;
     }
-    return std::make_shared<const Listing>(Listing{Text(id), {}, {}});
+    return std::make_shared<const Listing>();
 }

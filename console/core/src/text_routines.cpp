@@ -1,13 +1,15 @@
 #include "console_core/text_routines.h"
 
+#include "zds4_facts/point_widths.h"
+
 #include <charconv>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr size_t kMeasureTextBytes = 11;
-constexpr size_t kRapidTextBytes = 12;
+using zds4::facts::kMeasurementTextBytes;
+using zds4::facts::kRapidPointBytes;
 
 }  // namespace
 
@@ -58,7 +60,7 @@ void AppendEscapedByte(std::string& text, unsigned char byte) {
 
 std::string FormatMeasureRecord(const char* record) {
     std::string text;
-    for (size_t i = 0; i < kMeasureTextBytes; ++i) {
+    for (size_t i = 0; i < kMeasurementTextBytes; ++i) {
         AppendEscapedByte(text, static_cast<unsigned char>(record[i]));
     }
     return text;
@@ -66,7 +68,7 @@ std::string FormatMeasureRecord(const char* record) {
 
 std::string FormatRapidRecord(const char* text) {
     std::string formatted;
-    for (size_t i = 0; i < kRapidTextBytes; ++i) {
+    for (size_t i = 0; i < kRapidPointBytes; ++i) {
         AppendEscapedByte(formatted, static_cast<unsigned char>(text[i]));
     }
     return formatted;

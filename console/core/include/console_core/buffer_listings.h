@@ -5,17 +5,18 @@
 #include "console_core/listing.h"
 
 #include "ZDS4_DLL.h"
+#include "zds4_facts/point_widths.h"
 
 #include <cstddef>
 #include <cstdint>
 
-enum class BufferForm { Normal, Rapid, Binary };
+using BufferForm = zds4::facts::PointForm;
 
 // The highest point number a buffered-data read accepts.
-inline constexpr uint32_t kHighestBufferPoint = 99999;
+inline constexpr uint32_t kHighestBufferPoint = zds4::facts::kHighestBufferPoint;
 
 // Bytes per point in the caller's buffer of each read.
-size_t PointBytes(BufferForm form);
+constexpr size_t PointBytes(BufferForm form) { return zds4::facts::pointBytes(form); }
 
 // The listing of one read: title, parameters, result and, when code is 0,
 // the column header and one line per point from topPoint to endPoint, taken

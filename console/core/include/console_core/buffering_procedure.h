@@ -19,9 +19,11 @@
 #include "console_core/listing.h"
 
 #include "ZDS4_DLL.h"
+#include "zds4_facts/buffering_procedure.h"
 
 #include <chrono>
 #include <functional>
+#include <string_view>
 
 // The library calls the procedure makes, so that a test can watch or script
 // them; Library() binds them to ZDS4_DLL.
@@ -50,6 +52,16 @@ struct BufferingProcedureCalls {
     static BufferingProcedureCalls Library();
 };
 
+// The value the procedure writes with a function.
+constexpr int32_t ProcedureValue(std::string_view function) {
+    for (const zds4::facts::ProcedureWrite& write : zds4::facts::kBufferingProcedureWrites) {
+        if (write.function == function) {
+            return write.value;
+        }
+    }
+    return 0;
+}
+
 class BufferingProcedureCycle {
 public:
     enum class Outcome { Ok, Error, Cancelled };
@@ -61,9 +73,9 @@ public:
         ListingRef listing;                 // when done and Ok
     };
 
-    static constexpr std::chrono::milliseconds kPollInterval{1000};
-    static constexpr uint32_t kStoredPoints = 10000;
-    static constexpr uint32_t kBufferFull = 3;
+    static constexpr std::chrono::milliseconds kPollInterval{zds4::facts::kProcedurePollMilliseconds};
+    static constexpr uint32_t kStoredPoints = ProcedureValue("ZDS4_BufferStoreNum");
+    static constexpr uint32_t kBufferFull = zds4::facts::kBufferFullState;
 
     explicit BufferingProcedureCycle(BufferingProcedureCalls calls = BufferingProcedureCalls::Library());
 
@@ -80,6 +92,7 @@ public:
 private:
     Step Wait() const { return {false, kPollInterval, Outcome::Ok, {}}; }
     Step Finish(Outcome outcome, ListingRef listing = {});
+    uint32_t Write(const zds4::facts::ProcedureWrite& step);
     Step Conclude();
 
     BufferingProcedureCalls m_calls;

@@ -39,8 +39,7 @@ public:
 
     // Shows listing->text with "\r\n" line ends and keeps the listing.
     void ShowListing(int id, ListingRef listing);
-    // The listing last shown in the field; a listing without points made of
-    // the field's text when none was shown there (an empty field).
+    // The listing last shown in the field; an empty one when none was shown there.
     ListingRef KeptListing(int id) const;
 
 protected:

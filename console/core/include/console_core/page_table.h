@@ -57,8 +57,9 @@ inline ControlEntry Field(ControlKind kind, int id, const char* label, int x, in
 struct PageServices {
     // Puts the text as it stands into every Handle field of the window (HandleFieldIds).
     std::function<void(const std::string& handleText)> copyHandleToAllPages;
-    // Opens a Result window on the listing (its text shown with "\r\n").
-    std::function<void(ListingRef listing)> openResultWindow;
+    // Opens a Result window on a listing field's text as it stands, with the
+    // points of the listing kept there (FieldAccess::KeptListing).
+    std::function<void(const std::string& text, ListingRef listing)> openResultWindow;
     // Starts the buffering procedure (buffering_procedure.h) on the handle;
     // when it completes the face shows its listing in listingField of the
     // same page and "Ok!", when it fails "Error!". The face keeps the

@@ -80,7 +80,7 @@ void ReadBufferedData(const ReadRow& row, FieldAccess& f, const PageServices& se
 
 void OpenResultWindow(FieldAccess& f, const PageServices& services, int listingField) {
     if (services.openResultWindow) {
-        services.openResultWindow(f.KeptListing(listingField));
+        services.openResultWindow(f.Text(listingField), f.KeptListing(listingField));
     }
 }
 

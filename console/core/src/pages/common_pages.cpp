@@ -5,6 +5,7 @@
 #include "console_core/text_routines.h"
 
 #include "ZDS4_DLL.h"
+#include "zds4_facts/point_widths.h"
 
 namespace {
 
@@ -25,9 +26,11 @@ constexpr FunctionRow kCommon1[] = {
 
 // The 22-byte record is OUT1's and OUT2's measurement text; the 34-byte one
 // is, per output, the measurement text and six state characters.
-constexpr int kMeasureText = 11;
+constexpr size_t kMeasureText = zds4::facts::kMeasurementTextBytes;
 constexpr int kStates = 6;
-constexpr int kFullOutput = kMeasureText + kStates;
+constexpr size_t kFullOutput = zds4::facts::kOutAllRecordBytes / 2;
+static_assert(kFullOutput == kMeasureText + kStates);
+static_assert(2 * kMeasureText == zds4::facts::kTwoOutMeasureRecordBytes);
 
 std::string Measure(const char* text) { return FormatMeasureRecord(text); }
 
