@@ -2,10 +2,21 @@
 // Messages between the console's windows, so that a window lower down asks
 // the frame for a service instead of reaching up to it.
 
+#include "console_core/listing.h"
+
 #include <windows.h>
 
+#include <string>
+
+// What a Result window opens on: a text as a field holds it, and the points
+// of the listing behind it (none for a text that is no listing).
+struct ResultRequest {
+    std::string text;
+    ListingRef listing;
+};
+
 enum : UINT {
-    // To the frame: open a Result window on a listing. lParam: const ListingRef*.
+    // To the frame: open a Result window on a text. lParam: const ResultRequest*.
     kOpenResultWindow = WM_APP + 1,
     // To the frame: open a plot of a listing. lParam: const ListingRef*.
     kOpenPlotWindow,

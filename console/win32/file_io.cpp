@@ -95,10 +95,11 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes, std::wstring& r
     }
     const unsigned long long size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     if (size > kMaxOpenBytes) {
-        reason = L"it is larger than " + std::to_wstring(kMaxOpenBytes >> 20) + L" MB";
+        reason = L"it is larger than " + std::to_wstring(kMaxOpenBytes >> 20) + L" MiB";
         return false;
     }
-    bytes.assign(static_cast<std::size_t>(size), '\0');
+    // One byte more than the bound at most: a file that grew since is refused too.
+    bytes.assign(static_cast<std::size_t>(std::min<unsigned long long>(size, kMaxOpenBytes) + 1), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD got = 0;
@@ -110,6 +111,11 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes, std::wstring& r
             break;  // the file shrank while we read it
         }
         done += got;
+    }
+    if (done > kMaxOpenBytes) {
+        bytes.clear();
+        reason = L"it is larger than " + std::to_wstring(kMaxOpenBytes >> 20) + L" MiB";
+        return false;
     }
     bytes.resize(done);
     return true;

@@ -6,8 +6,9 @@
 
 #include <string>
 
-// The largest file a Result window opens: 99 999 listing lines take about 3 MB.
-inline constexpr unsigned long long kMaxOpenBytes = 64ull << 20;
+// The largest file the console opens, as the Qt face: far above any listing
+// (99 999 points are about 3.3 MB), far below what would exhaust the memory.
+inline constexpr unsigned long long kMaxOpenBytes = 256ull << 20;
 
 // Writes bytes beside path and renames them over it. On failure returns false
 // and sets reason to the system's words for it.

@@ -295,18 +295,21 @@ void OnChildClosed(Frame& f) {
     }
 }
 
-void OpenFromListing(Frame& f, ChildKind kind, const ListingRef& listing) {
+// A Result window on a text, titled by its first line (the whole text when it has no line end).
+void OpenResult(Frame& f, const ResultRequest& request) {
     auto doc = std::make_shared<Document>();
-    doc->kind = kind;
+    doc->kind = ChildKind::Result;
+    doc->listing = request.listing;
+    doc->title = Widen(request.text.substr(0, request.text.find_first_of("\r\n")));
+    doc->text = request.text;
+    OpenWindow(f, doc);
+}
+
+void OpenPlot(Frame& f, const ListingRef& listing) {
+    auto doc = std::make_shared<Document>();
+    doc->kind = ChildKind::Plot;
     doc->listing = listing;
-    if (kind == ChildKind::Plot) {
-        doc->title = L"Plot of " + Widen(listing ? listing->title : std::string());
-    } else {
-        // Titled by the listing's first line, the whole text when it has no line end.
-        const std::string text = listing ? listing->text : std::string();
-        doc->title = Widen(text.substr(0, text.find_first_of("\r\n")));
-        doc->text = ShownListing(text);
-    }
+    doc->title = L"Plot of " + Widen(listing ? listing->title : std::string());
     OpenWindow(f, doc);
 }
 
@@ -373,10 +376,13 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         }
         break;
     case kOpenResultWindow:
+        if (f) {
+            OpenResult(*f, *reinterpret_cast<const ResultRequest*>(lp));
+        }
+        return 0;
     case kOpenPlotWindow:
         if (f) {
-            OpenFromListing(*f, msg == kOpenResultWindow ? ChildKind::Result : ChildKind::Plot,
-                            *reinterpret_cast<const ListingRef*>(lp));
+            OpenPlot(*f, *reinterpret_cast<const ListingRef*>(lp));
         }
         return 0;
     case kChildClosed:
@@ -469,6 +475,13 @@ HWND OpenFile(HWND frame, const std::wstring& path) {
     }
     wchar_t full[MAX_PATH] = L"";
     const std::wstring absolute = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr) ? std::wstring(full) : path;
+    // A file already open comes to the front instead of opening twice.
+    for (HWND child = GetWindow(f->client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (const DocumentRef open = DocumentOf(child); open && _wcsicmp(open->path.c_str(), absolute.c_str()) == 0) {
+            SendMessageW(f->client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+            return child;
+        }
+    }
     std::string bytes;
     std::wstring reason;
     if (!ReadWholeFile(absolute, bytes, reason)) {

@@ -119,8 +119,9 @@ PageServices MakeServices(Page& page) {
     services.copyHandleToAllPages = [&page](const std::string& text) {
         SendMessageW(page.controller, kCopyHandleToAllPages, 0, reinterpret_cast<LPARAM>(&text));
     };
-    services.openResultWindow = [&page](ListingRef listing) {
-        SendMessageW(Frame(page.hwnd), kOpenResultWindow, 0, reinterpret_cast<LPARAM>(&listing));
+    services.openResultWindow = [&page](const std::string& text, ListingRef listing) {
+        const ResultRequest request{text, std::move(listing)};
+        SendMessageW(Frame(page.hwnd), kOpenResultWindow, 0, reinterpret_cast<LPARAM>(&request));
     };
     services.runBufferingProcedure = [&page](ZDS4_HANDLE handle, FieldAccess&, int listingField) {
         RunProcedure(page, handle, listingField);

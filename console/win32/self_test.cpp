@@ -252,6 +252,7 @@ void SaveAndReopen(HWND frame, HWND result) {
     const std::string shown = Text(result_window::View(result));
     Check(ReadWholeFile(path, bytes, reason) && bytes == shown, "Save writes the text as it shows, CR LF included");
     Check(Text(result) == "zds4_self_test_listing.txt", "a saved window is titled by its file", Text(result));
+    SendMessageW(main_frame::MdiClient(frame), WM_MDIDESTROY, reinterpret_cast<WPARAM>(result), 0);
     HWND reopened = main_frame::OpenFile(frame, path);
     Check(reopened && Text(reopened) == "zds4_self_test_listing.txt" && Text(result_window::View(reopened)) == shown,
           "the file opens again as a Result window titled by its name");
@@ -269,8 +270,9 @@ void SaveAndReopen(HWND frame, HWND result) {
 
 void Speed(HWND frame) {
     const ListingRef listing = LargeListing(99999);
+    const ResultRequest request{ShownListing(listing->text), listing};
     auto start = std::chrono::steady_clock::now();
-    SendMessageW(frame, kOpenResultWindow, 0, reinterpret_cast<LPARAM>(&listing));
+    SendMessageW(frame, kOpenResultWindow, 0, reinterpret_cast<LPARAM>(&request));
     HWND result = ActiveChild(frame);
     UpdateWindow(result);
     const double shown = Seconds(std::chrono::steady_clock::now() - start);
