@@ -3,6 +3,7 @@
 #include "app_messages.h"
 #include "console_core/page_set.h"
 #include "latin1.h"
+#include "mdi_child.h"
 #include "page_window.h"
 
 #include <commctrl.h>
@@ -100,9 +101,7 @@ LRESULT CALLBACK ControllerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CREATE: {
         c = new Controller;
         SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(c));
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lp);
-        const auto* mdi = static_cast<const MDICREATESTRUCTW*>(create->lpCreateParams);
-        AttachDocument(hwnd, *reinterpret_cast<const DocumentRef*>(mdi->lParam));
+        AttachCreatedDocument(hwnd, lp);
         if (!Build(hwnd, *c)) {
             return -1;
         }
@@ -134,23 +133,12 @@ LRESULT CALLBACK ControllerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 namespace controller_window {
 
 bool Register(HINSTANCE instance, HICON icon) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = ControllerProc;
-    wc.cbWndExtra = sizeof(void*);
-    wc.hInstance = instance;
-    wc.hIcon = icon;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kClassName;
-    return RegisterClassW(&wc) != 0;
+    return RegisterChildClass(instance, kClassName, ControllerProc, icon, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                              sizeof(void*));
 }
 
 HWND Create(HWND mdiClient, const DocumentRef& document, bool maximized) {
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (maximized ? WS_MAXIMIZE : 0);
-    HWND hwnd = CreateMDIWindowW(kClassName, document->title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, mdiClient,
-                                 reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(mdiClient, GWLP_HINSTANCE)),
-                                 reinterpret_cast<LPARAM>(&document));
+    HWND hwnd = CreateChildWindow(kClassName, mdiClient, document, maximized, WS_CLIPCHILDREN);
     const Controller* c = hwnd ? Get(hwnd) : nullptr;
     if (c && !maximized) {
         // Shrink to fit the form, never grow.

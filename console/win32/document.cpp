@@ -28,6 +28,12 @@ void Document::SetPath(const std::wstring& newPath) {
     UpdateTitles();
 }
 
+void Document::CloseWindows() const {
+    for (HWND window : std::vector<HWND>(windows)) {
+        SendMessageW(GetParent(window), WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
+    }
+}
+
 DocumentRef DocumentOf(HWND child) {
     const auto found = Bindings().find(child);
     return found == Bindings().end() ? nullptr : found->second;

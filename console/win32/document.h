@@ -24,6 +24,8 @@ struct Document {
     void UpdateTitles() const;
     // The document's file took a new name: its windows are titled by it.
     void SetPath(const std::wstring& newPath);
+    // Closes every window of the document, asking nothing.
+    void CloseWindows() const;
 };
 
 using DocumentRef = std::shared_ptr<Document>;

@@ -3,6 +3,7 @@
 #include "chooser.h"
 #include "controller_window.h"
 #include "document.h"
+#include "file_dialogs.h"
 #include "file_io.h"
 #include "find_replace.h"
 #include "latin1.h"
@@ -16,7 +17,6 @@
 #include "version_box.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 
 #include <algorithm>
 #include <array>
@@ -153,15 +153,8 @@ void OnFileNew(Frame& f) {
 }
 
 void OnFileOpen(Frame& f) {
-    wchar_t name[MAX_PATH] = L"";
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = f.hwnd;
-    ofn.lpstrFilter = L"All Files (*.*)\0*.*\0";
-    ofn.lpstrFile = name;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-    if (GetOpenFileNameW(&ofn)) {
+    const std::wstring name = AskOpenName(f.hwnd);
+    if (!name.empty()) {
         main_frame::OpenFile(f.hwnd, name);
     }
 }
@@ -180,26 +173,9 @@ bool SaveController(Frame& f, HWND child, bool askName) {
     if (!doc) {
         return false;
     }
-    std::wstring path = askName ? std::wstring() : doc->path;
-    if (path.empty()) {
-        wchar_t name[MAX_PATH] = L"";
-        wcsncpy(name, doc->title.c_str(), MAX_PATH - 1);
-        OPENFILENAMEW ofn{};
-        ofn.lStructSize = sizeof ofn;
-        ofn.hwndOwner = f.hwnd;
-        ofn.lpstrFilter = L"All Files (*.*)\0*.*\0";
-        ofn.lpstrFile = name;
-        ofn.nMaxFile = MAX_PATH;
-        ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-        if (!GetSaveFileNameW(&ofn)) {
-            return false;
-        }
-        path = name;
-    }
-    std::wstring reason;
-    if (!SaveFileAtomically(path, {}, reason)) {
-        MessageBoxW(f.hwnd, (L"Failed to save the file " + FileNameOf(path) + L": " + reason + L".").c_str(),
-                    L"ZDS4_DLL_SAMPLE", MB_OK | MB_ICONEXCLAMATION);
+    const std::wstring path = askName || doc->path.empty() ? AskSaveName(f.hwnd, doc->path.empty() ? doc->title : doc->path)
+                                                           : doc->path;
+    if (path.empty() || !SaveReportingFailure(f.hwnd, path, {})) {
         return false;
     }
     doc->SetPath(path);
@@ -213,9 +189,7 @@ bool ChildCommand(Frame& f, HWND child, unsigned id) {
         case ID_FILE_SAVE_AS: SaveController(f, child, true); return true;
         case ID_FILE_CLOSE:
             if (DocumentRef doc = DocumentOf(child)) {
-                for (HWND window : std::vector<HWND>(doc->windows)) {
-                    SendMessageW(f.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
-                }
+                doc->CloseWindows();
             }
             return true;
         // A printed Controller window is blank pages: nothing to draw, so nothing is sent.

@@ -4,6 +4,7 @@
 #include "console_core/plot_decimation.h"
 #include "console_core/points_csv.h"
 #include "latin1.h"
+#include "mdi_child.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,9 +144,7 @@ LRESULT CALLBACK PlotProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE: {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lp);
-        const auto* mdi = static_cast<const MDICREATESTRUCTW*>(create->lpCreateParams);
-        const DocumentRef document = *reinterpret_cast<const DocumentRef*>(mdi->lParam);
-        AttachDocument(hwnd, document);
+        const DocumentRef document = AttachCreatedDocument(hwnd, lp);
         HWND view = CreateWindowExW(WS_EX_CLIENTEDGE, plot_window::kViewClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
                                     0, 0, 0, 0, hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(plot_window::kViewId)),
                                     create->hInstance, nullptr);
@@ -254,26 +253,16 @@ void Draw(HDC dc, const RECT& area, const std::vector<ListingPoint>& sorted, dou
 }
 
 bool Register(HINSTANCE instance, HICON icon) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = PlotProc;
-    wc.hInstance = instance;
-    wc.hIcon = icon;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
     WNDCLASSW view{};
     view.lpfnWndProc = ViewProc;
     view.hInstance = instance;
     view.hCursor = LoadCursorW(nullptr, IDC_CROSS);
     view.lpszClassName = kViewClassName;
-    return RegisterClassW(&wc) != 0 && RegisterClassW(&view) != 0;
+    return RegisterChildClass(instance, kClassName, PlotProc, icon) && RegisterClassW(&view) != 0;
 }
 
 HWND Create(HWND mdiClient, const DocumentRef& document, bool maximized) {
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | (maximized ? WS_MAXIMIZE : 0);
-    return CreateMDIWindowW(kClassName, document->title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, mdiClient,
-                            reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(mdiClient, GWLP_HINSTANCE)),
-                            reinterpret_cast<LPARAM>(&document));
+    return CreateChildWindow(kClassName, mdiClient, document, maximized);
 }
 
 }  // namespace plot_window

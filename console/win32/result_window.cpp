@@ -2,15 +2,16 @@
 
 #include "app_messages.h"
 #include "console_core/points_csv.h"
+#include "file_dialogs.h"
 #include "file_io.h"
 #include "find_replace.h"
 #include "latin1.h"
+#include "mdi_child.h"
 #include "printing.h"
 #include "res/resource.h"
 #include "text_buffer.h"
 #include "text_view.h"
 
-#include <commdlg.h>
 
 namespace {
 
@@ -19,37 +20,12 @@ HWND Frame(HWND window) { return GetAncestor(window, GA_ROOT); }
 // Set once the operator changes the text: from then on its points are read from it.
 constexpr wchar_t kEditedProperty[] = L"ZDS4Edited";
 
-void ShowFailure(HWND owner, const std::wstring& text) { MessageBoxW(Frame(owner), text.c_str(), L"ZDS4_DLL_SAMPLE", MB_OK | MB_ICONEXCLAMATION); }
-
-// Asks for a file name to save under; empty when the operator cancels.
-std::wstring AskSaveName(HWND owner, const std::wstring& suggestion, const wchar_t* filter, const wchar_t* extension) {
-    wchar_t name[MAX_PATH] = L"";
-    wcsncpy(name, suggestion.c_str(), MAX_PATH - 1);
-    // A listing's title may hold characters a file name cannot.
-    for (wchar_t* p = name; *p; ++p) {
-        if (wcschr(L"\\/:*?\"<>|\t", *p)) {
-            *p = L'_';
-        }
-    }
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = Frame(owner);
-    ofn.lpstrFilter = filter;
-    ofn.lpstrFile = name;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrDefExt = extension;
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-    return GetSaveFileNameW(&ofn) ? std::wstring(name) : std::wstring();
-}
-
 bool SaveTo(HWND hwnd, const std::wstring& path) {
     HWND view = result_window::View(hwnd);
-    std::wstring reason;
     const int length = GetWindowTextLengthA(view);
     std::string bytes(static_cast<std::size_t>(length) + 1, '\0');
     bytes.resize(static_cast<std::size_t>(GetWindowTextA(view, bytes.data(), length + 1)));
-    if (!SaveFileAtomically(path, bytes, reason)) {
-        ShowFailure(hwnd, L"Failed to save the file " + FileNameOf(path) + L": " + reason + L".");
+    if (!SaveReportingFailure(Frame(hwnd), path, bytes)) {
         return false;
     }
     SendMessageW(view, EM_SETMODIFY, FALSE, 0);
@@ -63,7 +39,7 @@ bool Save(HWND hwnd, bool askName) {
     DocumentRef doc = DocumentOf(hwnd);
     std::wstring path = doc && !askName ? doc->path : std::wstring();
     if (path.empty()) {
-        path = AskSaveName(hwnd, doc ? (doc->path.empty() ? doc->title : doc->path) : L"", L"All Files (*.*)\0*.*\0", nullptr);
+        path = AskSaveName(Frame(hwnd), doc ? (doc->path.empty() ? doc->title : doc->path) : L"");
         if (path.empty()) {
             return false;
         }
@@ -91,10 +67,9 @@ void SavePointsCsv(HWND hwnd) {
     if (!listing || listing->points.empty()) {
         return;
     }
-    const std::wstring path = AskSaveName(hwnd, L"points.csv", L"CSV files (*.csv)\0*.csv\0All Files (*.*)\0*.*\0", L"csv");
-    std::wstring reason;
-    if (!path.empty() && !SaveFileAtomically(path, PointsCsv(listing->points), reason)) {
-        ShowFailure(hwnd, L"Failed to save the file " + FileNameOf(path) + L": " + reason + L".");
+    const std::wstring path = AskSaveName(Frame(hwnd), L"points.csv", L"CSV files (*.csv)\0*.csv\0All Files (*.*)\0*.*\0", L"csv");
+    if (!path.empty()) {
+        SaveReportingFailure(Frame(hwnd), path, PointsCsv(listing->points));
     }
 }
 
@@ -137,9 +112,7 @@ bool Command(HWND hwnd, int id) {
         // Every window of the document goes, after one question.
         if (MayClose(hwnd)) {
             if (DocumentRef doc = DocumentOf(hwnd)) {
-                for (HWND window : std::vector<HWND>(doc->windows)) {
-                    SendMessageW(GetParent(window), WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
-                }
+                doc->CloseWindows();
             }
         }
         return true;
@@ -167,10 +140,7 @@ bool Command(HWND hwnd, int id) {
 LRESULT CALLBACK ResultProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE: {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lp);
-        const auto* mdi = static_cast<const MDICREATESTRUCTW*>(create->lpCreateParams);
-        const DocumentRef document = *reinterpret_cast<const DocumentRef*>(mdi->lParam);
-        AttachDocument(hwnd, document);
+        const DocumentRef document = AttachCreatedDocument(hwnd, lp);
         HWND view = text_view::Create(hwnd, result_window::kViewId);
         if (!view) {
             return -1;
@@ -218,21 +188,11 @@ LRESULT CALLBACK ResultProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 namespace result_window {
 
 bool Register(HINSTANCE instance, HICON icon) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = ResultProc;
-    wc.hInstance = instance;
-    wc.hIcon = icon;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    return RegisterClassW(&wc) != 0 && text_view::Register(instance);
+    return RegisterChildClass(instance, kClassName, ResultProc, icon) && text_view::Register(instance);
 }
 
 HWND Create(HWND mdiClient, const DocumentRef& document, bool maximized) {
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | (maximized ? WS_MAXIMIZE : 0);
-    return CreateMDIWindowW(kClassName, document->title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, mdiClient,
-                            reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(mdiClient, GWLP_HINSTANCE)),
-                            reinterpret_cast<LPARAM>(&document));
+    return CreateChildWindow(kClassName, mdiClient, document, maximized);
 }
 
 HWND View(HWND resultWindow) { return GetDlgItem(resultWindow, kViewId); }
