@@ -4,6 +4,7 @@
 #include "main_app.h"
 #include "latin1.h"
 #include "res_qt.h"
+#include "scroll_area_accessibility.h"
 #include "results/plot_window.h"
 
 #include <QCloseEvent>
@@ -28,6 +29,7 @@ CChildFrame::CChildFrame(CDocument* document, QWidget* view, unsigned nIDResourc
         connect(edit, &QPlainTextEdit::selectionChanged, this, &CChildFrame::commandStateChanged);
     } else {
         // A form keeps its size and scrolls in a smaller window.
+        InstallScrollAreaAccessibility();
         auto* scroll = new QScrollArea(this);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);

@@ -9,12 +9,14 @@
 #include "results/text_doc.h"
 #include "version_info_dlg.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -130,6 +132,27 @@ private Q_SLOTS:
         QCOMPARE(templates[0]->GetDocString(CDocTemplate::regFileTypeName), QStringLiteral("ZDS4 Document"));
         QCOMPARE(run.app->Settings()->organizationName(), QStringLiteral("Korveth"));
         QCOMPARE(run.app->Settings()->applicationName(), QStringLiteral("ZDS4_DLL_SAMPLE"));
+    }
+
+    // A screen reader or test tool may ask the Controller window's form for children it does
+    // not have (AT-SPI asks for the child at childCount): it gets none, and the console lives on.
+    void accessibleChildrenOutOfRangeAreNone() {
+        ConsoleRun run;
+        QVERIFY(run.Start());
+        auto* area = run.Children().front()->findChild<QScrollArea*>();
+        QVERIFY(area);
+        QList<QWidget*> widgets = area->findChildren<QWidget*>();
+        widgets.prepend(area);
+        for (QWidget* widget : widgets) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+            if (!iface) {
+                continue;
+            }
+            const int count = iface->childCount();
+            for (int index : {-1, count, count + 1}) {
+                QVERIFY2(!iface->child(index), widget->metaObject()->className());
+            }
+        }
     }
 
     void startupWindowRestoresToTheDefaultSize() {
