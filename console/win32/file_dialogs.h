@@ -6,6 +6,7 @@
 #include <string>
 
 inline constexpr wchar_t kAllFilesFilter[] = L"All Files (*.*)\0*.*\0";
+inline constexpr wchar_t kCsvFilter[] = L"CSV files (*.csv)\0*.csv\0All Files (*.*)\0*.*\0";
 
 // A file name to open, or empty when the operator cancels.
 std::wstring AskOpenName(HWND owner);

@@ -35,7 +35,6 @@ struct Frame {
     HMENU mainMenu = nullptr, documentMenu = nullptr, windowPopup = nullptr;
     HACCEL accelerators = nullptr;
     HACCEL acceleratorsInFields = nullptr;  // without the edit commands, which a focused field takes itself
-    HICON icons[3] = {};                    // main frame, "Controller", "Result"
     bool firstChildShown = false;
     bool resultOffered = false;
     int untitled[3] = {};  // per kind, for "Controller1", "Result1", ...
@@ -248,8 +247,9 @@ void EnableCommands(const Frame& f, HMENU menu) {
     const bool printable = child && kind != ChildKind::Plot;
     enable(ID_FILE_PRINT, printable);
     enable(ID_FILE_PRINT_PREVIEW, printable);
-    enable(ID_FILE_SAVE, child && kind != ChildKind::Plot);
-    enable(ID_FILE_SAVE_AS, child && kind != ChildKind::Plot);
+    // A plot saves its points as CSV.
+    enable(ID_FILE_SAVE, child != nullptr);
+    enable(ID_FILE_SAVE_AS, child != nullptr);
     CheckMenuItem(menu, ID_VIEW_STATUS_BAR, MF_BYCOMMAND | (IsWindowVisible(f.status) ? MF_CHECKED : MF_UNCHECKED));
 }
 

@@ -3,6 +3,8 @@
 #include "app_messages.h"
 #include "console_core/plot_decimation.h"
 #include "console_core/points_csv.h"
+#include "res/resource.h"
+#include "file_dialogs.h"
 #include "latin1.h"
 #include "mdi_child.h"
 
@@ -140,6 +142,16 @@ LRESULT CALLBACK ViewProc(HWND view, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(view, msg, wp, lp);
 }
 
+// File, Save and Save As of a plot write its points as CSV.
+void SavePoints(HWND hwnd) {
+    const Plot* p = Get(GetDlgItem(hwnd, plot_window::kViewId));
+    HWND frame = GetAncestor(hwnd, GA_ROOT);
+    const std::wstring path = p ? AskSaveName(frame, L"points.csv", kCsvFilter, L"csv") : std::wstring();
+    if (!path.empty()) {
+        SaveReportingFailure(frame, path, PointsCsv(p->sorted));
+    }
+}
+
 LRESULT CALLBACK PlotProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE: {
@@ -165,6 +177,12 @@ LRESULT CALLBACK PlotProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         break;
     }
     case WM_SETFOCUS: SetFocus(GetDlgItem(hwnd, plot_window::kViewId)); return 0;
+    case WM_COMMAND:
+        if (LOWORD(wp) == ID_FILE_SAVE || LOWORD(wp) == ID_FILE_SAVE_AS) {
+            SavePoints(hwnd);
+            return 0;
+        }
+        break;
     case WM_NCDESTROY: {
         HWND view = GetDlgItem(hwnd, plot_window::kViewId);
         delete Get(view);

@@ -166,7 +166,7 @@ namespace printing {
 
 void Print(HWND owner, HWND view, bool ask) {
     const TextBuffer* text = text_view::Buffer(view);
-    HDC dc = text ? PrinterDc(owner, ask) : nullptr;
+    HDC dc = text ? PrinterDc(GetAncestor(owner, GA_ROOT), ask) : nullptr;
     if (!dc) {
         return;
     }

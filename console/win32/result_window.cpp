@@ -67,7 +67,7 @@ void SavePointsCsv(HWND hwnd) {
     if (!listing || listing->points.empty()) {
         return;
     }
-    const std::wstring path = AskSaveName(Frame(hwnd), L"points.csv", L"CSV files (*.csv)\0*.csv\0All Files (*.*)\0*.*\0", L"csv");
+    const std::wstring path = AskSaveName(Frame(hwnd), L"points.csv", kCsvFilter, L"csv");
     if (!path.empty()) {
         SaveReportingFailure(Frame(hwnd), path, PointsCsv(listing->points));
     }

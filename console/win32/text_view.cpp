@@ -277,6 +277,10 @@ LRESULT KeyDown(View& v, WPARAM key) {
 }
 
 void Char(View& v, WPARAM ch) {
+    // Ctrl+H comes as a backspace character too: it is the Replace key here.
+    if (ch == '\b' && GetKeyState(VK_CONTROL) < 0) {
+        return;
+    }
     if (ch == '\b') {
         if (v.caret == v.anchor) {
             MoveCaret(v, VK_LEFT, true, false);
