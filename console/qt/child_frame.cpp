@@ -1,11 +1,11 @@
 #include "child_frame.h"
 
-#include "document.h"
-#include "main_app.h"
-#include "latin1.h"
-#include "res_qt.h"
-#include "scroll_area_accessibility.h"
+#include "base/document.h"
+#include "base/latin1.h"
+#include "base/res_qt.h"
+#include "base/shell.h"
 #include "results/plot_window.h"
+#include "scroll_area_accessibility.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -17,8 +17,8 @@
 #include <QPrinter>
 #include <QScrollArea>
 
-CChildFrame::CChildFrame(CDocument* document, QWidget* view, unsigned nIDResource)
-    : m_document(document), m_view(view), m_nIDResource(nIDResource) {
+CChildFrame::CChildFrame(CDocument* document, QWidget* view, unsigned nIDResource, CShell& shell)
+    : m_shell(shell), m_document(document), m_view(view), m_nIDResource(nIDResource) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(ResourceIcon(nIDResource));
     if (auto* edit = qobject_cast<QPlainTextEdit*>(view)) {
@@ -56,10 +56,8 @@ void CChildFrame::SetTitle(const QString& title) {
 }
 
 void CChildFrame::ActivateFrame() {
-    CMainApp* app = theApp();
     const QMdiSubWindow* active = mdiArea() ? mdiArea()->activeSubWindow() : nullptr;
-    if (app && !app->m_bFirstChildShown) {
-        app->m_bFirstChildShown = true;
+    if (m_shell.TakeFirstWindow()) {
         showMaximized();
     } else if (isMaximized() || (active && active != this && active->isMaximized())) {
         showMaximized();
@@ -90,7 +88,7 @@ void CChildFrame::OnPrint(QPrinter* printer) {
 }
 
 void CChildFrame::OnFilePrint(bool bDirect) {
-    QPrinter& printer = theApp()->Printer();
+    QPrinter& printer = m_shell.Printer();
     if (!bDirect) {
         QPrintDialog dialog(&printer, this);
         if (dialog.exec() != QDialog::Accepted) {
@@ -101,16 +99,15 @@ void CChildFrame::OnFilePrint(bool bDirect) {
 }
 
 void CChildFrame::OnFilePrintPreview() {
-    CMainApp* app = theApp();
-    QPrintPreviewDialog dialog(&app->Printer(), this);
+    QPrintPreviewDialog dialog(&m_shell.Printer(), this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &CChildFrame::OnPrint);
     auto* preview = dialog.findChild<QPrintPreviewWidget*>();
-    if (preview && app->m_nNumPreviewPages == 2) {
+    if (preview && m_shell.PreviewPages() == 2) {
         preview->setViewMode(QPrintPreviewWidget::FacingPagesView);
     }
     dialog.exec();
     if (preview) {
-        app->m_nNumPreviewPages = preview->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1;
+        m_shell.SetPreviewPages(preview->viewMode() == QPrintPreviewWidget::FacingPagesView ? 2 : 1);
     }
 }
 

@@ -13,14 +13,13 @@ namespace {
 
 // "--screenshot=FILE": saves the main window to FILE once it is up, then ends.
 // Used to check the look of the console on a headless display.
-void ScheduleScreenshot(const QStringList& args) {
+void ScheduleScreenshot(const CMainApp& app, const QStringList& args) {
     const QString prefix = QStringLiteral("--screenshot=");
     for (const QString& arg : args) {
         if (arg.startsWith(prefix)) {
             const QString file = arg.mid(prefix.size());
-            QTimer::singleShot(1500, qApp, [file] {
-                CMainApp* app = theApp();
-                const bool saved = app && app->MainFrame() && app->MainFrame()->grab().save(file);
+            QTimer::singleShot(1500, qApp, [&app, file] {
+                const bool saved = app.MainFrame() && app.MainFrame()->grab().save(file);
                 if (!saved) {
                     std::fprintf(stderr, "could not save the screenshot to %s\n", qPrintable(file));
                 }
@@ -39,7 +38,7 @@ int main(int argc, char* argv[]) {
         app.ExitInstance();
         return 1;
     }
-    ScheduleScreenshot(QCoreApplication::arguments());
+    ScheduleScreenshot(app, QCoreApplication::arguments());
     const int code = QApplication::exec();
     const int exitCode = app.ExitInstance();
     return code != 0 ? code : exitCode;

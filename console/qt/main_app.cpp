@@ -1,14 +1,14 @@
 #include "main_app.h"
 
+#include "base/doc_template.h"
+#include "base/latin1.h"
+#include "base/main_doc.h"
+#include "base/message_box.h"
+#include "base/res_qt.h"
 #include "child_frame.h"
-#include "doc_template.h"
-#include "main_doc.h"
 #include "main_frame.h"
-#include "message_box.h"
 #include "pages/main_view.h"
 #include "res/resource.h"
-#include "latin1.h"
-#include "res_qt.h"
 #include "results/listing_menu.h"
 #include "results/plot_window.h"
 #include "results/text_doc.h"
@@ -25,19 +25,42 @@
 #include <QSettings>
 
 namespace {
-CMainApp* g_app = nullptr;
 const QString kPreviewPages = QStringLiteral("Settings/PreviewPages");
 }  // namespace
 
-CMainApp* theApp() { return g_app; }
+CMainApp::CMainApp() : m_commandLine(QCoreApplication::arguments().mid(1)) {}
 
-CMainApp::CMainApp() : m_commandLine(QCoreApplication::arguments().mid(1)) { g_app = this; }
+CMainApp::~CMainApp() { m_pMainWnd.reset(); }
 
-CMainApp::~CMainApp() {
-    m_pMainWnd.reset();
-    if (g_app == this) {
-        g_app = nullptr;
+bool CMainApp::TakeFirstWindow() {
+    const bool first = !m_bFirstChildShown;
+    m_bFirstChildShown = true;
+    return first;
+}
+
+CTextDoc* CMainApp::OpenResultWindow(const QString& text, ListingRef listing) {
+    if (!m_pResultTemplate || !m_pMainWnd) {
+        return nullptr;
     }
+    auto* doc = qobject_cast<CTextDoc*>(m_pResultTemplate->CreateNewDocument());
+    doc->SetTitle(FirstLine(text));
+    doc->SetText(text);
+    if (listing && !listing->points.empty()) {
+        doc->KeepListing(text, std::move(listing));
+    }
+    m_pMainWnd->OpenFrame(doc);
+    return doc;
+}
+
+CPlotDoc* CMainApp::OpenPlotWindow(ListingRef listing) {
+    if (!m_pPlotTemplate || !m_pMainWnd) {
+        return nullptr;
+    }
+    auto* doc = qobject_cast<CPlotDoc*>(m_pPlotTemplate->CreateNewDocument());
+    doc->SetTitle(CPlotView::tr("Plot of %1").arg(QString::fromLatin1(listing->title)));
+    doc->SetListing(std::move(listing));
+    m_pMainWnd->OpenFrame(doc);
+    return doc;
 }
 
 bool CMainApp::InitInstance() {
@@ -48,15 +71,15 @@ bool CMainApp::InitInstance() {
 
     m_pControllerTemplate = new CDocTemplate(
         IDR_ZDS4DLLSAMPLE_TYPE, FromLatin1(res::loadString(IDR_ZDS4DLLSAMPLE_TYPE)),
-        [](QObject* owner) { return new CMainDoc(owner); }, [](CDocument*) { return new CMainView; }, this);
+        [](QObject* owner) { return new CMainDoc(owner); }, [this](CDocument*) { return new CMainView(this); }, this);
     m_templates.append(m_pControllerTemplate);
     // The "Result" kind exists from here so that a listing named on the command line can open,
     // but "New creation" offers it only once the start-up window is up.
     m_pResultTemplate = new CDocTemplate(
         IDR_RESULT_TYPE, FromLatin1(res::loadString(IDR_RESULT_TYPE)), [](QObject* owner) { return new CTextDoc(owner); },
-        [](CDocument* doc) {
+        [this](CDocument* doc) {
             auto* view = new CTextView(qobject_cast<CTextDoc*>(doc));
-            AddListingPointEntries(view);
+            AddListingPointEntries(view, *this);
             return view;
         },
         this);
@@ -65,7 +88,7 @@ bool CMainApp::InitInstance() {
         IDR_RESULT_TYPE, FromLatin1(res::loadString(IDR_RESULT_TYPE)), [](QObject* owner) { return new CPlotDoc(owner); },
         [](CDocument* doc) { return new CPlotView(qobject_cast<CPlotDoc*>(doc)); }, this);
 
-    m_pMainWnd = std::make_unique<CMainFrame>();
+    m_pMainWnd = std::make_unique<CMainFrame>(*this);
     const std::pair<unsigned, void (CMainApp::*)()> commands[] = {
         {ID_APP_ABOUT, &CMainApp::OnAppAbout},
         {ID_FILE_NEW, &CMainApp::OnFileNew},

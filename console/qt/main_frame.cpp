@@ -1,12 +1,12 @@
 #include "main_frame.h"
 
+#include "base/doc_template.h"
+#include "base/document.h"
+#include "base/latin1.h"
+#include "base/res_qt.h"
+#include "base/shell.h"
 #include "child_frame.h"
-#include "doc_template.h"
-#include "document.h"
-#include "main_app.h"
 #include "res/resource.h"
-#include "latin1.h"
-#include "res_qt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +34,7 @@ QPlainTextEdit* TextViewOf(const CChildFrame* frame) {
 
 }  // namespace
 
-CMainFrame::CMainFrame() : m_mdiArea(new QMdiArea(this)) {
+CMainFrame::CMainFrame(CShell& shell) : m_shell(shell), m_mdiArea(new QMdiArea(this)) {
     setWindowTitle(FromLatin1(res::loadString(IDR_MAINFRAME)));
     setWindowIcon(ResourceIcon(IDR_MAINFRAME));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -171,7 +171,7 @@ std::vector<CChildFrame*> CMainFrame::MDIChildren() const {
 
 CChildFrame* CMainFrame::OpenFrame(CDocument* document) {
     CDocTemplate* kind = document->GetDocTemplate();
-    auto* frame = new CChildFrame(document, kind->CreateView(document), kind->GetResourceID());
+    auto* frame = new CChildFrame(document, kind->CreateView(document), kind->GetResourceID(), m_shell);
     m_mdiArea->addSubWindow(frame);
     connect(frame, &CChildFrame::commandStateChanged, this, &CMainFrame::UpdateCommandState);
     // A new window takes three quarters of the client area, like the platform's default placement.
@@ -306,7 +306,7 @@ void CMainFrame::MDIIconArrange() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (CMainApp* app = theApp(); app && !app->SaveAllModified()) {
+    if (!m_shell.SaveAllModified()) {
         event->ignore();
         return;
     }

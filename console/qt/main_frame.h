@@ -12,6 +12,7 @@
 
 class CChildFrame;
 class CDocument;
+class CShell;
 class QMdiArea;
 class QMenu;
 
@@ -19,7 +20,7 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:
-    CMainFrame();
+    explicit CMainFrame(CShell& shell);
     ~CMainFrame() override;
 
     QMdiArea* MDIClient() const { return m_mdiArea; }
@@ -49,6 +50,7 @@ private:
     void UpdateTitle();
     void RebuildWindowList(QMenu* menu);
 
+    CShell& m_shell;
     QMdiArea* m_mdiArea;
     unsigned m_nCurrentMenu = 0;
     std::map<unsigned, QAction*> m_actions;

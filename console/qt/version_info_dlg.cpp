@@ -1,9 +1,9 @@
 #include "version_info_dlg.h"
 
-#include "dialog_units.h"
+#include "base/dialog_units.h"
+#include "base/latin1.h"
+#include "base/res_qt.h"
 #include "res/resource.h"
-#include "latin1.h"
-#include "res_qt.h"
 
 #include <QLabel>
 #include <QPushButton>

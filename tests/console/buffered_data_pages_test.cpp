@@ -170,11 +170,11 @@ private Q_SLOTS:
         // "Displays Window." opens the field's text, CR LF and all, titled by its first line.
         qobject_cast<QPushButton*>(control(ids.display))->click();
         QCOMPARE(m_run.Children().size(), size_t(2));
-        const auto docs = m_run.app->m_pResultTemplate->GetDocuments();
+        const auto docs = m_run.app->ResultTemplate()->GetDocuments();
         QCOMPARE(int(docs.size()), 1);
         auto* doc = qobject_cast<CTextDoc*>(docs.front());
         QVERIFY(doc);
-        QCOMPARE(doc->m_strText, listing);
+        QCOMPARE(doc->GetText(), listing);
         QCOMPARE(doc->GetTitle(), listing.left(listing.indexOf(u'\r')));
     }
 
@@ -200,9 +200,9 @@ private Q_SLOTS:
         const qint64 windowMs = timer.elapsed();
         qInfo("99999-point listing: built %lld ms, into its field %lld ms, Result window %lld ms", buildMs, fieldMs,
               windowMs);
-        const auto docs = m_run.app->m_pResultTemplate->GetDocuments();
+        const auto docs = m_run.app->ResultTemplate()->GetDocuments();
         QCOMPARE(int(docs.size()), 1);
-        QCOMPARE(qobject_cast<CTextDoc*>(docs.front())->m_strText, listing);
+        QCOMPARE(qobject_cast<CTextDoc*>(docs.front())->GetText(), listing);
         // Generous bounds: sanitizer builds are several times slower than release.
         QVERIFY2(buildMs + fieldMs + windowMs < 15000, qPrintable(QString::number(buildMs + fieldMs + windowMs)));
     }
@@ -238,8 +238,8 @@ private Q_SLOTS:
         }
         qobject_cast<QPushButton*>(m_view->Control(kProcedurePage, 1905))->click();
         QCOMPARE(m_run.Children().size(), size_t(4));
-        for (CDocument* doc : m_run.app->m_pResultTemplate->GetDocuments()) {
-            QCOMPARE(qobject_cast<CTextDoc*>(doc)->m_strText, QString());
+        for (CDocument* doc : m_run.app->ResultTemplate()->GetDocuments()) {
+            QCOMPARE(qobject_cast<CTextDoc*>(doc)->GetText(), QString());
             QCOMPARE(doc->GetTitle(), QString());
         }
     }
@@ -285,10 +285,10 @@ private Q_SLOTS:
         QCOMPARE(shown.count(u'\n'), 5 + 10000);
 
         qobject_cast<QPushButton*>(m_view->Control(kProcedurePage, 1905))->click();
-        const auto docs = m_run.app->m_pResultTemplate->GetDocuments();
+        const auto docs = m_run.app->ResultTemplate()->GetDocuments();
         QCOMPARE(int(docs.size()), 1);
         QCOMPARE(docs.front()->GetTitle(), QStringLiteral("Result of Buffering procedure"));
-        QCOMPARE(qobject_cast<CTextDoc*>(docs.front())->m_strText,
+        QCOMPARE(qobject_cast<CTextDoc*>(docs.front())->GetText(),
                  QString(shown).replace(u'\n', QStringLiteral("\r\n")));
     }
 

@@ -1,6 +1,6 @@
 // Dialog units: conversion with known base units, and the base units of a font.
 
-#include "dialog_units.h"
+#include "base/dialog_units.h"
 
 #include <QApplication>
 #include <QFontMetrics>

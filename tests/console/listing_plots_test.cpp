@@ -6,12 +6,11 @@
 #include "listing_texts.h"
 #include "simulated_buffer.h"
 
+#include "console_core/plot_decimation.h"
 #include "pages/buffering_procedure.h"
 #include "res/resource.h"
-#include "console_core/plot_decimation.h"
 #include "results/plot_window.h"
 #include "results/points_csv.h"
-#include "results/result_window.h"
 #include "results/text_doc.h"
 #include "results/text_view.h"
 
@@ -307,7 +306,7 @@ private Q_SLOTS:
     // The context menu saves the CSV through the file box, atomically, with the save failures' messages.
     void csvEntrySavesAtomically() {
         QTemporaryDir dir;
-        CTextView* view = ViewOf(OpenResultWindow(kSmallListing));
+        CTextView* view = ViewOf(m_run.app->OpenResultWindow(kSmallListing));
         QVERIFY(view);
         // The file box answered with path.
         const auto answerWith = [](const QString& path) {
@@ -336,12 +335,12 @@ private Q_SLOTS:
     }
 
     void ordinaryResultWindowOffersNeitherEntry() {
-        const QStringList listing = EntryTexts(ViewOf(OpenResultWindow(kSmallListing)));
+        const QStringList listing = EntryTexts(ViewOf(m_run.app->OpenResultWindow(kSmallListing)));
         QCOMPARE(listing.mid(listing.size() - 2), (QStringList{"Plot", "Save points as CSV…"}));
         for (const QString& text :
              {QStringLiteral("Hello\r\n"), QString(),
               QStringLiteral("Result of ZDS4_GetBufferDataNormal\r\n\r\nResult\r\n\tCode=6\r\n")}) {
-            const QStringList entries = EntryTexts(ViewOf(OpenResultWindow(text)));
+            const QStringList entries = EntryTexts(ViewOf(m_run.app->OpenResultWindow(text)));
             QVERIFY(!entries.isEmpty());
             QVERIFY2(!entries.contains("Plot") && !entries.contains("Save points as CSV…"),
                      qPrintable(entries.join('|')));
@@ -351,7 +350,7 @@ private Q_SLOTS:
     // "Plot" opens a window of the listing's points: gaps break the line, axes are labelled,
     // and the window is one of the Window menu's like any other.
     void plotShowsPointsWithGaps() {
-        CTextView* view = ViewOf(OpenResultWindow(kSmallListing));
+        CTextView* view = ViewOf(m_run.app->OpenResultWindow(kSmallListing));
         QVERIFY(TriggerEntry(view, QStringLiteral("plot")));
         QVERIFY(TriggerEntry(view, QStringLiteral("plot")));
         CPlotView* plot = ActivePlot(m_run);
@@ -396,7 +395,7 @@ private Q_SLOTS:
     void manyPointsKeepTheirExtremesPerColumn() {
         std::vector<int64_t> millionths;
         const QString listing = SyntheticProcedureListing(99999, &millionths);
-        CTextView* view = ViewOf(OpenResultWindow(listing));
+        CTextView* view = ViewOf(m_run.app->OpenResultWindow(listing));
         QVERIFY(TriggerEntry(view, QStringLiteral("plot")));
         CPlotView* plot = ActivePlot(m_run);
         QVERIFY(plot);
@@ -517,7 +516,7 @@ private Q_SLOTS:
 
     // A 10 000-point buffering cycle as the operator sees it; ZDS4_PLOT_SCREENSHOT=FILE keeps a picture.
     void bufferingCycleOpensAsAPlot() {
-        CTextView* view = ViewOf(OpenResultWindow(m_procedureListing));
+        CTextView* view = ViewOf(m_run.app->OpenResultWindow(m_procedureListing));
         QVERIFY(TriggerEntry(view, QStringLiteral("plot")));
         CPlotView* plot = ActivePlot(m_run);
         QVERIFY(plot);

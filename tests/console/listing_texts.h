@@ -1,12 +1,12 @@
 #pragma once
 // The core's listings as the console's widgets show them.
 
+#include "base/latin1.h"
 #include "console_core/buffer_listings.h"
 #include "console_core/listing.h"
 #include "console_core/plot_decimation.h"
 #include "console_core/points_csv.h"
 #include "console_core/text_routines.h"
-#include "latin1.h"
 
 #include <QPointF>
 #include <QString>

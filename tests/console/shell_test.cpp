@@ -2,8 +2,8 @@
 
 #include "console_fixture.h"
 
+#include "base/main_doc.h"
 #include "child_frame.h"
-#include "main_doc.h"
 #include "pages/main_view.h"
 #include "res/resource.h"
 #include "results/text_doc.h"
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(child->GetActiveView()->metaObject()->className(), "CMainView");
         QCOMPARE(child->GetActiveDocument()->GetTitle(), QStringLiteral("Controller1"));
         QCOMPARE(child->windowTitle(), QStringLiteral("Controller1"));
-        QVERIFY(run.app->m_bFirstChildShown);
+        QVERIFY(run.app->FirstChildShown());
         QCOMPARE(run.Frame()->CurrentMenuResource(), unsigned(IDR_ZDS4DLLSAMPLE_TYPE));
         QVERIFY(run.Frame()->isVisible());
 
@@ -127,7 +127,7 @@ private Q_SLOTS:
         const auto templates = run.app->GetTemplates();
         QCOMPARE(templates.size(), qsizetype(2));
         QCOMPARE(templates[0]->GetResourceID(), unsigned(IDR_ZDS4DLLSAMPLE_TYPE));
-        QCOMPARE(templates[1], static_cast<CDocTemplate*>(run.app->m_pResultTemplate));
+        QCOMPARE(templates[1], static_cast<CDocTemplate*>(run.app->ResultTemplate()));
         QCOMPARE(templates[1]->GetDocString(CDocTemplate::regFileTypeId), QStringLiteral("RESULT.Document"));
         QCOMPARE(templates[0]->GetDocString(CDocTemplate::regFileTypeName), QStringLiteral("ZDS4 Document"));
         QCOMPARE(run.app->Settings()->organizationName(), QStringLiteral("Korveth"));

@@ -1,6 +1,6 @@
 #include "pages/buffering_procedure.h"
 
-#include "latin1.h"
+#include "base/latin1.h"
 
 CBufferingProcedure::CBufferingProcedure(BufferingProcedureCalls calls, QObject* parent)
     : QObject(parent), m_cycle(std::move(calls)) {

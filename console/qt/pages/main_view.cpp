@@ -1,13 +1,13 @@
 #include "pages/main_view.h"
 
-#include "dialog_units.h"
-#include "latin1.h"
+#include "base/dialog_units.h"
+#include "base/latin1.h"
 #include "pages/page_builder.h"
 
+#include "base/shell.h"
 #include "console_core/page_set.h"
 #include "pages/tab_control.h"
 #include "res/resource.h"
-#include "results/result_window.h"
 
 #include <QLineEdit>
 
@@ -18,7 +18,7 @@ constexpr int kPageX = 5;  // pixels, in the tab control
 
 }  // namespace
 
-CMainView::CMainView(QWidget* parent) : QWidget(parent), m_tab(new TabControl(this)) {
+CMainView::CMainView(CShell* shell, QWidget* parent) : QWidget(parent), m_tab(new TabControl(this)) {
     InstallTabAccessibility();
     setObjectName(QString::number(IDD_ZDS4_DLL_SAMPLE_FORM));
     setFont(DialogUnits::dialogFont());
@@ -29,9 +29,11 @@ CMainView::CMainView(QWidget* parent) : QWidget(parent), m_tab(new TabControl(th
 
     PageServices services;
     services.copyHandleToAllPages = [this](const std::string& text) { CopyHandleToAllPages(text); };
-    services.openResultWindow = [](const std::string& text, ListingRef listing) {
-        OpenResultWindow(FromLatin1(text), std::move(listing));
-    };
+    if (shell) {
+        services.openResultWindow = [shell](const std::string& text, ListingRef listing) {
+            shell->OpenResultWindow(FromLatin1(text), std::move(listing));
+        };
+    }
     QStringList titles;
     const auto pages = PageSet();
     static_assert(decltype(pages)::extent == kPageCount);

@@ -9,6 +9,7 @@
 #include <string>
 
 class CPage;
+class CShell;
 class TabControl;
 
 class CMainView : public QWidget {
@@ -17,7 +18,8 @@ class CMainView : public QWidget {
 public:
     static constexpr int kPageCount = 19;
 
-    explicit CMainView(QWidget* parent = nullptr);
+    // shell opens the Result windows of the listings; without one they do not open.
+    explicit CMainView(CShell* shell = nullptr, QWidget* parent = nullptr);
 
     // Writes the text, unchanged, into every editable Handle field of every page.
     void CopyHandleToAllPages(const std::string& text);

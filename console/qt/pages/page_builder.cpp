@@ -1,10 +1,10 @@
 #include "pages/page_builder.h"
 
-#include "dialog_units.h"
-#include "latin1.h"
+#include "base/dialog_units.h"
+#include "base/latin1.h"
+#include "base/message_box.h"
 #include "pages/procedure_runner.h"
 #include "pages/wrapping_button.h"
-#include "message_box.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "pages/page_fields.h"
 
-#include "latin1.h"
+#include "base/latin1.h"
 
 #include <QApplication>
 #include <QCursor>

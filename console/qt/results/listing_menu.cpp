@@ -1,6 +1,6 @@
 #include "results/listing_menu.h"
 
-#include "results/plot_window.h"
+#include "base/shell.h"
 #include "results/points_csv.h"
 #include "results/text_doc.h"
 #include "results/text_view.h"
@@ -9,8 +9,8 @@
 
 #include <memory>
 
-void AddListingPointEntries(CTextView* view) {
-    QObject::connect(view, &CTextView::contextMenuAboutToShow, view, [view](QMenu* menu) {
+void AddListingPointEntries(CTextView* view, CShell& shell) {
+    QObject::connect(view, &CTextView::contextMenuAboutToShow, view, [view, &shell](QMenu* menu) {
         // The text as it is now, edits included; both entries work on these points.
         CTextDoc* document = view->GetDocument();
         if (!document) {
@@ -21,7 +21,7 @@ void AddListingPointEntries(CTextView* view) {
             return;
         }
         menu->addSeparator();
-        menu->addAction(CTextView::tr("Plot"), view, [listing] { OpenPlotWindow(listing); })
+        menu->addAction(CTextView::tr("Plot"), view, [listing, &shell] { shell.OpenPlotWindow(listing); })
             ->setObjectName(QStringLiteral("plot"));
         menu->addAction(CTextView::tr("Save points as CSV…"), view,
                         [listing, view] { SavePointsAsCsv(*listing, view); })

@@ -1,8 +1,5 @@
 #include "results/plot_window.h"
 
-#include "doc_template.h"
-#include "main_app.h"
-#include "main_frame.h"
 #include "console_core/plot_decimation.h"
 #include "results/points_csv.h"
 
@@ -160,7 +157,7 @@ CPlotView::CPlotView(CPlotDoc* document, QWidget* parent)
     : QWidget(parent), m_chart(new QChart), m_axisX(new QValueAxis(this)), m_axisY(new QValueAxis(this)),
       m_cursor(new QLabel(this)) {
     if (document) {
-        m_points = document->m_listing->points;
+        m_points = document->GetListing().points;
     }
     // A listing comes in point order; an edited one may not.
     const auto byNumber = [](const ListingPoint& a, const ListingPoint& b) { return a.number < b.number; };
@@ -306,16 +303,4 @@ void CPlotView::Redraw() {
 void CPlotView::Print(QPrinter* printer) {
     QPainter painter(printer);
     m_view->render(&painter, QRectF(painter.viewport()), m_view->viewport()->rect());
-}
-
-CPlotDoc* OpenPlotWindow(ListingRef listing) {
-    CMainApp* app = theApp();
-    if (!app || !app->m_pPlotTemplate || !app->MainFrame()) {
-        return nullptr;
-    }
-    auto* doc = qobject_cast<CPlotDoc*>(app->m_pPlotTemplate->CreateNewDocument());
-    doc->SetTitle(CPlotView::tr("Plot of %1").arg(QString::fromLatin1(listing->title)));
-    doc->m_listing = std::move(listing);
-    app->MainFrame()->OpenFrame(doc);
-    return doc;
 }

@@ -4,7 +4,7 @@
 // are gaps; many points are drawn as their minimum and maximum per pixel
 // column, so that opening and panning 100 000 points stays quick.
 
-#include "document.h"
+#include "base/document.h"
 #include "console_core/listing.h"
 
 #include <QWidget>
@@ -27,6 +27,10 @@ public:
 
     QByteArray Serialize() const override;
 
+    const Listing& GetListing() const { return *m_listing; }
+    void SetListing(ListingRef listing) { m_listing = std::move(listing); }
+
+private:
     ListingRef m_listing = std::make_shared<const Listing>();
 };
 
@@ -64,7 +68,3 @@ private:
     QLabel* m_cursor;
     std::vector<QLineSeries*> m_series;  // reused from one redraw to the next
 };
-
-// Opens a plot window of listing's points, titled after the listing. Null
-// before the console has started.
-CPlotDoc* OpenPlotWindow(ListingRef listing);

@@ -1,6 +1,6 @@
 #include "results/points_csv.h"
 
-#include "atomic_save.h"
+#include "base/atomic_save.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -1,10 +1,17 @@
 #include "results/text_doc.h"
 
-#include "results/text_view.h"
 
-#include "latin1.h"
+#include "base/latin1.h"
 
+#include <QPlainTextEdit>
 #include <QStringDecoder>
+
+QString WindowTextOf(const QTextDocument& document) {
+    QString text = document.toRawText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    return text;
+}
 
 QString FirstLine(const QString& text) {
     qsizetype end = 0;
@@ -15,8 +22,8 @@ QString FirstLine(const QString& text) {
 }
 
 QByteArray CTextDoc::Serialize() const {
-    const auto* view = qobject_cast<const CTextView*>(GetFirstView());
-    const QString text = view ? view->GetWindowText() : m_strText;
+    const auto* view = qobject_cast<const QPlainTextEdit*>(GetFirstView());
+    const QString text = view ? WindowTextOf(*view->document()) : m_strText;
     return m_bLatin1 ? text.toLatin1() : text.toUtf8();
 }
 

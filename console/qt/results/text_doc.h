@@ -1,7 +1,9 @@
 #pragma once
 // CTextDoc: the "Result" document, one plain text.
 
-#include "document.h"
+#include "base/document.h"
+
+#include <QTextDocument>
 
 #include "console_core/listing.h"
 
@@ -22,13 +24,19 @@ public:
     // is the one it was kept with, else the text read once more and kept.
     ListingRef PointsOf(const QString& text);
 
-    QString m_strText;  // what a window shows when it opens
+    // What a window shows when it opens.
+    const QString& GetText() const { return m_strText; }
+    void SetText(const QString& text) { m_strText = text; }
 
 private:
+    QString m_strText;
     ListingRef m_listing;
     QString m_listingText;  // the text m_listing was kept with, as a window shows it
     bool m_bLatin1 = false;  // the file was not UTF-8: its bytes go back as they came
 };
+
+// The whole text of an edit's document, lines separated by CR LF.
+QString WindowTextOf(const QTextDocument& text);
 
 // The text up to, not including, its first CR or LF.
 QString FirstLine(const QString& text);

@@ -23,7 +23,7 @@ CTextView::CTextView(CTextDoc* document, QWidget* parent) : QPlainTextEdit(paren
     // Tab stops every eight characters, so that tabbed listing columns line up as in a text file.
     setTabStopDistance(8 * fontMetrics().horizontalAdvance(u'0'));
     if (document) {
-        setPlainText(document->m_strText);
+        setPlainText(document->GetText());
         connect(this->document(), &QTextDocument::contentsChanged, document, [document] { document->SetModifiedFlag(); });
     }
     const std::pair<QKeySequence::StandardKey, std::function<void()>> keys[] = {
@@ -36,12 +36,7 @@ CTextView::CTextView(CTextDoc* document, QWidget* parent) : QPlainTextEdit(paren
     }
 }
 
-QString CTextView::GetWindowText() const {
-    QString text = document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-    return text;
-}
+QString CTextView::GetWindowText() const { return WindowTextOf(*document()); }
 
 bool CTextView::FindText(const QString& text, bool bNext, bool bCase) {
     if (text.isEmpty()) {

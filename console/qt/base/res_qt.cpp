@@ -1,4 +1,4 @@
-#include "res_qt.h"
+#include "base/res_qt.h"
 
 #include "res/resource.h"
 

@@ -1,9 +1,7 @@
-#include "document.h"
+#include "base/document.h"
 
-#include "atomic_save.h"
-#include "child_frame.h"
-#include "doc_template.h"
-#include "message_box.h"
+#include "base/atomic_save.h"
+#include "base/message_box.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -27,30 +25,15 @@ void CDocument::SetModifiedFlag(bool bModified) {
     }
 }
 
-CDocTemplate* CDocument::GetDocTemplate() const { return qobject_cast<CDocTemplate*>(parent()); }
+QWidget* CDocument::GetFirstView() const { return m_frames.isEmpty() ? nullptr : m_frames.front()->GetActiveView(); }
 
-QList<CChildFrame*> CDocument::GetFrames() const {
-    QList<CChildFrame*> frames;
-    for (const QPointer<CChildFrame>& frame : m_frames) {
-        if (frame) {
-            frames.append(frame);
-        }
-    }
-    return frames;
-}
-
-QWidget* CDocument::GetFirstView() const {
-    const QList<CChildFrame*> frames = GetFrames();
-    return frames.isEmpty() ? nullptr : frames.front()->GetActiveView();
-}
-
-void CDocument::AddFrame(CChildFrame* frame) {
+void CDocument::AddFrame(CDocumentWindow* frame) {
     m_frames.append(frame);
     UpdateFrameTitles();
 }
 
-void CDocument::RemoveFrame(CChildFrame* frame) {
-    m_frames.removeIf([frame](const QPointer<CChildFrame>& f) { return f.isNull() || f == frame; });
+void CDocument::RemoveFrame(CDocumentWindow* frame) {
+    m_frames.removeAll(frame);
     UpdateFrameTitles();
     if (m_frames.isEmpty()) {
         Q_EMIT lastFrameClosed();
@@ -58,7 +41,7 @@ void CDocument::RemoveFrame(CChildFrame* frame) {
 }
 
 void CDocument::UpdateFrameTitles() {
-    const QList<CChildFrame*> frames = GetFrames();
+    const QList<CDocumentWindow*> frames = m_frames;
     for (qsizetype i = 0; i < frames.size(); ++i) {
         frames[i]->SetTitle(frames.size() > 1 ? m_strTitle + u':' + QString::number(i + 1) : m_strTitle);
     }
@@ -115,7 +98,8 @@ bool CDocument::DoFileSave() {
 }
 
 void CDocument::OnCloseDocument() {
-    for (CChildFrame* frame : GetFrames()) {
+    // A closing window removes itself from the list.
+    for (CDocumentWindow* frame : QList<CDocumentWindow*>(m_frames)) {
         frame->CloseWithoutAsking();
     }
 }

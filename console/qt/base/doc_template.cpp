@@ -1,6 +1,6 @@
-#include "doc_template.h"
+#include "base/doc_template.h"
 
-#include "document.h"
+#include "base/document.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -19,6 +19,7 @@ QList<CDocument*> CDocTemplate::GetDocuments() const {
 
 CDocument* CDocTemplate::CreateNewDocument() {
     CDocument* document = m_makeDocument(this);
+    document->SetDocTemplate(this);
     connect(document, &CDocument::lastFrameClosed, this, [document] { document->deleteLater(); });
     return document;
 }

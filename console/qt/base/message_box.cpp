@@ -1,8 +1,8 @@
-#include "message_box.h"
+#include "base/message_box.h"
 
+#include "base/latin1.h"
+#include "base/res_qt.h"
 #include "res/resource.h"
-#include "latin1.h"
-#include "res_qt.h"
 
 #include <QApplication>
 

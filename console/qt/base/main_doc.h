@@ -1,7 +1,7 @@
 #pragma once
 // CMainDoc: the "Controller" document. It holds nothing, so it saves as an empty file.
 
-#include "document.h"
+#include "base/document.h"
 
 class CMainDoc : public CDocument {
     Q_OBJECT

@@ -7,11 +7,23 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
-class CChildFrame;
 class CDocTemplate;
+class QWidget;
+
+// What a document asks of each window that shows it (CChildFrame is one).
+class CDocumentWindow {
+public:
+    // The document's title, shown literally.
+    virtual void SetTitle(const QString& title) = 0;
+    virtual void ActivateFrame() = 0;
+    virtual void CloseWithoutAsking() = 0;
+    virtual QWidget* GetActiveView() const = 0;
+
+protected:
+    ~CDocumentWindow() = default;
+};
 
 class CDocument : public QObject {
     Q_OBJECT
@@ -27,12 +39,15 @@ public:
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool bModified = true);
 
-    CDocTemplate* GetDocTemplate() const;
-    // The document's open windows, in the order they were made.
-    QList<CChildFrame*> GetFrames() const;
+    // The kind that made the document.
+    CDocTemplate* GetDocTemplate() const { return m_template; }
+    void SetDocTemplate(CDocTemplate* kind) { m_template = kind; }
+    // The document's open windows, in the order they were made. A window
+    // adds itself as it opens and removes itself when it closes or goes.
+    const QList<CDocumentWindow*>& GetFrames() const { return m_frames; }
     QWidget* GetFirstView() const;
-    void AddFrame(CChildFrame* frame);
-    void RemoveFrame(CChildFrame* frame);
+    void AddFrame(CDocumentWindow* frame);
+    void RemoveFrame(CDocumentWindow* frame);
 
     // The bytes a save writes, and the contents of an opened file.
     virtual QByteArray Serialize() const { return {}; }
@@ -59,5 +74,6 @@ private:
     QString m_strTitle;
     QString m_strPathName;
     bool m_bModified = false;
-    QList<QPointer<CChildFrame>> m_frames;
+    QList<CDocumentWindow*> m_frames;
+    CDocTemplate* m_template = nullptr;
 };

@@ -1,6 +1,6 @@
-#include "atomic_save.h"
+#include "base/atomic_save.h"
 
-#include "message_box.h"
+#include "base/message_box.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "main_doc.h"
+#include "base/main_doc.h"
 
-#include "message_box.h"
+#include "base/message_box.h"
 
 #include <QFileInfo>
 
