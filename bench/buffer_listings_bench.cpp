@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "results/buffer_listings.h"
+#include "console_core/buffer_listings.h"
 
 namespace {
 
@@ -48,18 +48,18 @@ double WireMs(BufferForm form) {
     return (reply + 21) / kWireBytesPerSecond * 1e3;
 }
 
-void Listing(benchmark::State& state, BufferForm form, bool shown) {
+void BuildListing(benchmark::State& state, BufferForm form, bool shown) {
     const std::string data = PointData(form);
     size_t length = 0;
     for (auto _ : state) {
-        std::string listing =
+        const Listing listing =
             BufferReadListing(form, reinterpret_cast<ZDS4_HANDLE>(0x1234), 1, kPoints, 0, 0, data.data());
-        length = listing.size();
+        length = listing.text.size();
         if (shown) {
-            QString text = ShownListing(listing);
+            std::string text = ShownListing(listing.text);
             benchmark::DoNotOptimize(text.data());
         }
-        benchmark::DoNotOptimize(listing.data());
+        benchmark::DoNotOptimize(listing.text.data());
     }
     state.counters["listing_bytes"] = static_cast<double>(length);
     state.counters["wire_ms"] = WireMs(form);
@@ -67,11 +67,11 @@ void Listing(benchmark::State& state, BufferForm form, bool shown) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Listing, Normal, BufferForm::Normal, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Listing, Rapid, BufferForm::Rapid, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Listing, Binary, BufferForm::Binary, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Listing, NormalShown, BufferForm::Normal, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Listing, RapidShown, BufferForm::Rapid, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Listing, BinaryShown, BufferForm::Binary, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildListing, Normal, BufferForm::Normal, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildListing, Rapid, BufferForm::Rapid, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildListing, Binary, BufferForm::Binary, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildListing, NormalShown, BufferForm::Normal, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildListing, RapidShown, BufferForm::Rapid, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildListing, BinaryShown, BufferForm::Binary, true)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
