@@ -122,7 +122,8 @@ TEST_F(FakeTree, ListsAdaptersOpensTheirByIdNameAndCountsOneFileOnce) {
     const std::string ports = "AGAIN=" + ttyUSB1 + ",P1=/dev/zds4-nodev,P2=" + (dev / "serial/by-id/../../ttyUSB1").string();
     setenv("ZDS4_PORTS", ports.c_str(), 1);
     test::TraceCapture trace;
-    EXPECT_EQ(listed(), (std::vector<std::string>{"A1234567", "KV000042", "P1"}));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"A1234567", "KV000042"})) << "P1 names no file";
+    EXPECT_TRUE(trace.contains("ZDS4_PORTS: entry \"P1=/dev/zds4-nodev\" left out: No such file or directory\n"));
 
     std::vector<DeviceEntry> entries = listSerialPorts();
     std::unique_ptr<Device> device;

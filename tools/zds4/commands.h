@@ -21,7 +21,8 @@ struct IndexOptions {
 };
 
 void listCommand(Output &o);
-void functionsCommand(Output &o, bool namesOnly);
+// longForm adds what each function reads, writes or runs and what its values are.
+void functionsCommand(Output &o, bool namesOnly, bool longForm = false);
 void getCommand(Output &o, const DeviceOptions &d, const std::string &name, const IndexOptions &index);
 void setCommand(Output &o, const DeviceOptions &d, const std::string &name, const std::string &value,
                 const IndexOptions &index);
