@@ -191,9 +191,9 @@ bool ChildCommand(Frame& f, HWND child, unsigned id) {
                 doc->CloseWindows();
             }
             return true;
-        // A printed Controller window is blank pages: nothing to draw, so nothing is sent.
-        case ID_FILE_PRINT:
-        case ID_FILE_PRINT_PREVIEW: return true;
+        // A printed or previewed Controller window is a blank page.
+        case ID_FILE_PRINT: printing::Print(child, nullptr, true); return true;
+        case ID_FILE_PRINT_PREVIEW: printing::Preview(child, nullptr); return true;
         default: return false;
         }
     }

@@ -88,17 +88,17 @@ void PaintPreview(HWND hwnd, const PreviewState& p) {
     GetClientRect(hwnd, &client);
     FillRect(dc, &client, reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1));
     const TextBuffer* text = text_view::Buffer(p.view);
+    // A letter-sized sheet at the screen's resolution, scaled to fit; blank for a window without a text.
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    const int sheetW = dpi * 85 / 10, sheetH = dpi * 11;
+    const double scale = std::min((client.right - 20) / static_cast<double>(sheetW),
+                                  (client.bottom - 20) / static_cast<double>(sheetH));
+    const int w = static_cast<int>(sheetW * scale), h = static_cast<int>(sheetH * scale);
+    const int x = (client.right - w) / 2, y = (client.bottom - h) / 2;
+    RECT sheet{x, y, x + w, y + h};
+    FillRect(dc, &sheet, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     if (text) {
-        // A letter-sized sheet at the screen's resolution, scaled to fit.
-        const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-        const int sheetW = dpi * 85 / 10, sheetH = dpi * 11;
-        const double scale = std::min((client.right - 20) / static_cast<double>(sheetW),
-                                      (client.bottom - 20) / static_cast<double>(sheetH));
-        const int w = static_cast<int>(sheetW * scale), h = static_cast<int>(sheetH * scale);
-        const int x = (client.right - w) / 2, y = (client.bottom - h) / 2;
         const int saved = SaveDC(dc);
-        RECT sheet{x, y, x + w, y + h};
-        FillRect(dc, &sheet, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         SetMapMode(dc, MM_ANISOTROPIC);
         SetWindowExtEx(dc, sheetW, sheetH, nullptr);
         SetViewportExtEx(dc, w, h, nullptr);
@@ -165,8 +165,9 @@ LRESULT CALLBACK PreviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 namespace printing {
 
 void Print(HWND owner, HWND view, bool ask) {
+    // A window without a text (a Controller window) prints one blank page.
     const TextBuffer* text = text_view::Buffer(view);
-    HDC dc = text ? PrinterDc(GetAncestor(owner, GA_ROOT), ask) : nullptr;
+    HDC dc = PrinterDc(GetAncestor(owner, GA_ROOT), ask);
     if (!dc) {
         return;
     }
@@ -175,11 +176,11 @@ void Print(HWND owner, HWND view, bool ask) {
     DOCINFOW info{sizeof info, title, nullptr, nullptr, 0};
     if (StartDocW(dc, &info) > 0) {
         const Layout layout(dc, GetDeviceCaps(dc, VERTRES));
-        const std::size_t pages = std::max<std::size_t>(1, layout.Pages(*text));
+        const std::size_t pages = text ? std::max<std::size_t>(1, layout.Pages(*text)) : 1;
         bool ok = true;
         for (std::size_t page = 0; page < pages && ok; ++page) {
             ok = StartPage(dc) > 0;
-            if (ok) {
+            if (ok && text) {
                 layout.DrawPage(dc, *text, page);
                 ok = EndPage(dc) > 0;
             }

@@ -11,6 +11,7 @@
 #include "main_frame.h"
 #include "page_window.h"
 #include "plot_window.h"
+#include "printing.h"
 #include "res/resource.h"
 #include "result_window.h"
 #include "self_test_support.h"
@@ -280,6 +281,16 @@ void Speed(HWND frame) {
           "a 99 999-point listing opens whole");
     Check(shown < 0.5, "and shows in under 0.5 s", std::to_string(shown) + " s");
     Print("     99 999-line listing shown in " + std::to_string(shown) + " s");
+
+    SendMessageW(frame, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    HWND preview = FindWindowW(printing::kPreviewClass, nullptr);
+    Check(preview && Text(preview).rfind("Print preview - page 1 of ", 0) == 0, "print preview shows page 1",
+          preview ? Text(preview) : "no window");
+    if (preview) {
+        SendMessageW(preview, WM_KEYDOWN, VK_NEXT, 0);
+        Check(Text(preview).rfind("Print preview - page 2 of ", 0) == 0, "Page Down turns to page 2", Text(preview));
+        DestroyWindow(preview);
+    }
 
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
