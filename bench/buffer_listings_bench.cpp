@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/latin1.h"
 #include "console_core/buffer_listings.h"
 
 namespace {
@@ -48,15 +49,15 @@ double WireMs(BufferForm form) {
     return (reply + 21) / kWireBytesPerSecond * 1e3;
 }
 
-void BuildListing(benchmark::State& state, BufferForm form, bool shown) {
+void BufferListing(benchmark::State& state, BufferForm form, bool shown) {
     const std::string data = PointData(form);
     size_t length = 0;
     for (auto _ : state) {
-        const Listing listing =
+        const auto listing =
             BufferReadListing(form, reinterpret_cast<ZDS4_HANDLE>(0x1234), 1, kPoints, 0, 0, data.data());
         length = listing.text.size();
         if (shown) {
-            std::string text = ShownListing(listing.text);
+            QString text = FromLatin1(ShownListing(listing.text));
             benchmark::DoNotOptimize(text.data());
         }
         benchmark::DoNotOptimize(listing.text.data());
@@ -67,11 +68,11 @@ void BuildListing(benchmark::State& state, BufferForm form, bool shown) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BuildListing, Normal, BufferForm::Normal, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BuildListing, Rapid, BufferForm::Rapid, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BuildListing, Binary, BufferForm::Binary, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BuildListing, NormalShown, BufferForm::Normal, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BuildListing, RapidShown, BufferForm::Rapid, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BuildListing, BinaryShown, BufferForm::Binary, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BufferListing, Normal, BufferForm::Normal, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BufferListing, Rapid, BufferForm::Rapid, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BufferListing, Binary, BufferForm::Binary, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BufferListing, NormalShown, BufferForm::Normal, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BufferListing, RapidShown, BufferForm::Rapid, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BufferListing, BinaryShown, BufferForm::Binary, true)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

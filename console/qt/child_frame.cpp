@@ -24,9 +24,9 @@ CChildFrame::CChildFrame(CDocument* document, QWidget* view, unsigned nIDResourc
     if (auto* edit = qobject_cast<QPlainTextEdit*>(view)) {
         setWidget(edit);
         for (auto signal : {&QPlainTextEdit::copyAvailable, &QPlainTextEdit::undoAvailable}) {
-            connect(edit, signal, this, &CChildFrame::commandStateChanged);
+            connect(edit, signal, this, &CChildFrame::CommandStateChanged);
         }
-        connect(edit, &QPlainTextEdit::selectionChanged, this, &CChildFrame::commandStateChanged);
+        connect(edit, &QPlainTextEdit::selectionChanged, this, &CChildFrame::CommandStateChanged);
     } else {
         // A form keeps its size and scrolls in a smaller window.
         InstallScrollAreaAccessibility();
@@ -36,8 +36,8 @@ CChildFrame::CChildFrame(CDocument* document, QWidget* view, unsigned nIDResourc
         scroll->setWidget(view);
         setWidget(scroll);
     }
-    connect(this, &QMdiSubWindow::windowStateChanged, this, &CChildFrame::commandStateChanged);
-    connect(this, &QWidget::windowTitleChanged, this, &CChildFrame::commandStateChanged);
+    connect(this, &QMdiSubWindow::windowStateChanged, this, &CChildFrame::CommandStateChanged);
+    connect(this, &QWidget::windowTitleChanged, this, &CChildFrame::CommandStateChanged);
     document->AddFrame(this);
 }
 

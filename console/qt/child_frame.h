@@ -38,7 +38,7 @@ public:
 
 Q_SIGNALS:
     // Something the main frame's commands or title depend on has changed.
-    void commandStateChanged();
+    void CommandStateChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

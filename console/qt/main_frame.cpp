@@ -173,7 +173,7 @@ CChildFrame* CMainFrame::OpenFrame(CDocument* document) {
     CDocTemplate* kind = document->GetDocTemplate();
     auto* frame = new CChildFrame(document, kind->CreateView(document), kind->GetResourceID(), m_shell);
     m_mdiArea->addSubWindow(frame);
-    connect(frame, &CChildFrame::commandStateChanged, this, &CMainFrame::UpdateCommandState);
+    connect(frame, &CChildFrame::CommandStateChanged, this, &CMainFrame::UpdateCommandState);
     // A new window takes three quarters of the client area, like the platform's default placement.
     // The start-up window comes before the main window is shown, when the client area has not
     // been placed yet: lay the main window out and measure the client area inside its frame.

@@ -12,13 +12,13 @@ CVersionInfoDlg::CVersionInfoDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QString::number(IDD_ABOUTBOX));
     setWindowTitle(QStringLiteral("Version information of ZDS4_DLL_SAMPLE"));
-    setFont(DialogUnits::dialogFont());
+    setFont(DialogUnits::DialogFont());
     const DialogUnits du(font());
-    setFixedSize(du.size(235, 55));
+    setFixedSize(du.Size(235, 55));
 
     auto* icon = new QLabel(this);
     icon->setPixmap(ResourceIcon(IDR_MAINFRAME).pixmap(32, 32));
-    icon->setGeometry(du.x(11), du.y(17), 32, 32);
+    icon->setGeometry(du.X(11), du.Y(17), 32, 32);
 
     const struct {
         int y;
@@ -29,12 +29,12 @@ CVersionInfoDlg::CVersionInfoDlg(QWidget* parent)
     };
     for (const auto& line : lines) {
         auto* label = new QLabel(QString::fromLatin1(line.text), this);
-        label->setGeometry(du.rect(40, line.y, 119, 8));
+        label->setGeometry(du.Rect(40, line.y, 119, 8));
     }
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QString::number(IDOK));
-    ok->setGeometry(du.rect(178, 7, 50, 14));
+    ok->setGeometry(du.Rect(178, 7, 50, 14));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

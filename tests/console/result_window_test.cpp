@@ -221,7 +221,7 @@ private Q_SLOTS:
         CTextDoc* doc = m_run.app->OpenResultWindow(kListing);
         CTextView* view = ViewOf(doc);
         QStringList shown;
-        connect(view, &CTextView::contextMenuAboutToShow, this, [&shown](QMenu* menu) {
+        connect(view, &CTextView::ContextMenuAboutToShow, this, [&shown](QMenu* menu) {
             menu->addAction(QStringLiteral("Plot"));
             for (QAction* action : menu->actions()) {
                 if (!action->isSeparator()) {

@@ -13,16 +13,16 @@ public:
     // From known base units: the average character width and the height of the font, in pixels.
     DialogUnits(int baseX, int baseY) : m_baseX(baseX), m_baseY(baseY) {}
 
-    QSize size(int cx, int cy) const { return {x(cx), y(cy)}; }
-    QRect rect(int left, int top, int cx, int cy) const { return {x(left), y(top), x(cx), y(cy)}; }
-    int x(int units) const { return Scale(units, m_baseX, 4); }
-    int y(int units) const { return Scale(units, m_baseY, 8); }
+    QSize Size(int cx, int cy) const { return {X(cx), Y(cy)}; }
+    QRect Rect(int left, int top, int cx, int cy) const { return {X(left), Y(top), X(cx), Y(cy)}; }
+    int X(int units) const { return Scale(units, m_baseX, 4); }
+    int Y(int units) const { return Scale(units, m_baseY, 8); }
 
     // "MS Sans Serif" 8, the font of every form; the system substitutes its nearest font.
-    static QFont dialogFont();
+    static QFont DialogFont();
 
-    int baseX() const { return m_baseX; }
-    int baseY() const { return m_baseY; }
+    int BaseX() const { return m_baseX; }
+    int BaseY() const { return m_baseY; }
 
 private:
     // units * base / divisor, halves rounded away from zero as the dialog manager rounds them.

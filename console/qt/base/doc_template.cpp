@@ -20,7 +20,7 @@ QList<CDocument*> CDocTemplate::GetDocuments() const {
 CDocument* CDocTemplate::CreateNewDocument() {
     CDocument* document = m_makeDocument(this);
     document->SetDocTemplate(this);
-    connect(document, &CDocument::lastFrameClosed, this, [document] { document->deleteLater(); });
+    connect(document, &CDocument::LastFrameClosed, this, [document] { document->deleteLater(); });
     return document;
 }
 

@@ -10,7 +10,7 @@
 void CDocument::SetTitle(const QString& title) {
     m_strTitle = title;
     UpdateFrameTitles();
-    Q_EMIT titleChanged();
+    Q_EMIT TitleChanged();
 }
 
 void CDocument::SetPathName(const QString& path) {
@@ -21,7 +21,7 @@ void CDocument::SetPathName(const QString& path) {
 void CDocument::SetModifiedFlag(bool bModified) {
     if (m_bModified != bModified) {
         m_bModified = bModified;
-        Q_EMIT modifiedChanged();
+        Q_EMIT ModifiedChanged();
     }
 }
 
@@ -36,7 +36,7 @@ void CDocument::RemoveFrame(CDocumentWindow* frame) {
     m_frames.removeAll(frame);
     UpdateFrameTitles();
     if (m_frames.isEmpty()) {
-        Q_EMIT lastFrameClosed();
+        Q_EMIT LastFrameClosed();
     }
 }
 

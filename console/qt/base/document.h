@@ -63,9 +63,9 @@ public:
     void OnCloseDocument();
 
 Q_SIGNALS:
-    void titleChanged();
-    void modifiedChanged();
-    void lastFrameClosed();
+    void TitleChanged();
+    void ModifiedChanged();
+    void LastFrameClosed();
 
 private:
     // Titles every window: "Title" for one, "Title:1", "Title:2" for several.

@@ -21,11 +21,11 @@ constexpr int kPageX = 5;  // pixels, in the tab control
 CMainView::CMainView(CShell* shell, QWidget* parent) : QWidget(parent), m_tab(new TabControl(this)) {
     InstallTabAccessibility();
     setObjectName(QString::number(IDD_ZDS4_DLL_SAMPLE_FORM));
-    setFont(DialogUnits::dialogFont());
+    setFont(DialogUnits::DialogFont());
     const DialogUnits du(font());
-    setFixedSize(du.size(550, 416));
+    setFixedSize(du.Size(550, 416));
     m_tab->setObjectName(QString::number(kTabControlId));
-    m_tab->setGeometry(du.rect(5, 5, 540, 370));
+    m_tab->setGeometry(du.Rect(5, 5, 540, 370));
 
     PageServices services;
     services.copyHandleToAllPages = [this](const std::string& text) { CopyHandleToAllPages(text); };

@@ -20,9 +20,9 @@ CPage::CPage(const PageTable& table, const PageServices& services, QWidget* pare
     m_services.beginWait = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };
     m_services.endWait = [] { QApplication::restoreOverrideCursor(); };
     setObjectName(QString::fromLatin1(table.className));
-    setFont(DialogUnits::dialogFont());
+    setFont(DialogUnits::DialogFont());
     const DialogUnits du(font());
-    resize(du.size(table.size.width, table.size.height));
+    resize(du.Size(table.size.width, table.size.height));
     for (const PageRow& row : table.rows) {
         BuildRow(row);
     }
@@ -30,7 +30,7 @@ CPage::CPage(const PageTable& table, const PageServices& services, QWidget* pare
 
 void CPage::BuildRow(const PageRow& row) {
     const DialogUnits du(font());
-    const auto pixels = [&du](const DuRect& r) { return du.rect(r.x, r.y, r.width, r.height); };
+    const auto pixels = [&du](const DuRect& r) { return du.Rect(r.x, r.y, r.width, r.height); };
     auto* box = new QGroupBox(this);
     box->setGeometry(pixels(row.box));
     if (row.hiddenAndDisabled) {

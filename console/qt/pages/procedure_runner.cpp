@@ -61,7 +61,7 @@ void CProcedureRunner::SetPollIntervalForTesting(std::chrono::milliseconds inter
 
 void CProcedureRunner::FollowTheGate(QPushButton* button) {
     button->setEnabled(!AnyRunning());
-    QObject::connect(Gate(), &CProcedureGate::runningChanged, button,
+    QObject::connect(Gate(), &CProcedureGate::RunningChanged, button,
                      [button](bool running) { button->setEnabled(!running); });
 }
 
@@ -136,7 +136,7 @@ void CProcedureRunner::Hold() {
             m_procedure->Cancel();
         }
     });
-    Q_EMIT Gate()->runningChanged(true);
+    Q_EMIT Gate()->RunningChanged(true);
 }
 
 void CProcedureRunner::Release(bool pageGoing) {
@@ -172,7 +172,7 @@ void CProcedureRunner::Release(bool pageGoing) {
         }
     }
     m_disabled.clear();
-    Q_EMIT Gate()->runningChanged(false);
+    Q_EMIT Gate()->RunningChanged(false);
 }
 
 void CProcedureRunner::SilenceShortcuts(QAction* action) {

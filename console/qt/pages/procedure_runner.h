@@ -25,7 +25,7 @@ class CProcedureGate : public QObject {
     Q_OBJECT
 
 Q_SIGNALS:
-    void runningChanged(bool running);
+    void RunningChanged(bool running);
 };
 
 class CProcedureRunner : public QObject {

@@ -10,7 +10,7 @@
 #include <memory>
 
 void AddListingPointEntries(CTextView* view, CShell& shell) {
-    QObject::connect(view, &CTextView::contextMenuAboutToShow, view, [view, &shell](QMenu* menu) {
+    QObject::connect(view, &CTextView::ContextMenuAboutToShow, view, [view, &shell](QMenu* menu) {
         // The text as it is now, edits included; both entries work on these points.
         CTextDoc* document = view->GetDocument();
         if (!document) {

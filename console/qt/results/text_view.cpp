@@ -141,6 +141,6 @@ void CTextView::contextMenuEvent(QContextMenuEvent* event) {
     menu->addAction(tr("Find (&F)..."), this, [this] { OnEditFindReplace(false); })->setEnabled(hasText);
     menu->addAction(tr("Replace (&R)..."), this, [this] { OnEditFindReplace(true); })
         ->setEnabled(hasText && !isReadOnly());
-    Q_EMIT contextMenuAboutToShow(menu.get());
+    Q_EMIT ContextMenuAboutToShow(menu.get());
     menu->exec(event->globalPos());
 }

@@ -31,7 +31,7 @@ public:
 
 Q_SIGNALS:
     // The context menu with its standard entries, just before it shows: add entries here.
-    void contextMenuAboutToShow(QMenu* menu);
+    void ContextMenuAboutToShow(QMenu* menu);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
