@@ -211,6 +211,31 @@ HWND Procedure(HWND frame, HWND controller) {
     return result;
 }
 
+// A real setting and a read-only getter, once the procedure has filled the buffer.
+void MoreRowKinds(HWND controller) {
+    const struct {
+        int tab;
+        std::vector<std::pair<int, const char*>> inputs;
+        int button, result, loaded;
+        const char* expected;  // the Loaded value, or its start
+        const char* name;
+    } rows[] = {
+        {2, {{1162, "0"}, {1164, "1"}, {1165, "1.25"}, {1186, "0"}}, 1147, 1166, 1167, "1.250000",
+         "a real setting row writes and shows six decimals"},
+        {2, {{1164, "0"}, {1165, ""}}, 1147, 1166, 1167, "1.250000", "and reads the real back"},
+        {16, {{1022, "0"}, {1768, "0"}}, 1020, 1031, 1004, "10000", "a getter row shows the final data point"},
+    };
+    for (const auto& row : rows) {
+        HWND page = controller_window::Page(controller, row.tab);
+        for (const auto& [id, text] : row.inputs) {
+            SetItem(page, id, text);
+        }
+        Click(page, row.button);
+        Check(ItemText(page, row.result) == "0" && ItemText(page, row.loaded) == row.expected, row.name,
+              ItemText(page, row.result) + " " + ItemText(page, row.loaded));
+    }
+}
+
 void EditAndFind(HWND result) {
     HWND view = result_window::View(result);
     const std::string before = Text(view);
@@ -360,6 +385,7 @@ int RunSelfTest(HWND frame) {
     Tabs(controller);
     Rows(controller);
     HWND result = Procedure(frame, controller);
+    MoreRowKinds(controller);
     EditAndFind(result);
     SaveAndReopen(frame, result);
     Speed(frame);
