@@ -5,6 +5,7 @@
 #include "console_core/page_table.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,21 @@ public:
     void SetText(int id, std::string_view text) override { texts.at(id) = std::string(text); }
 
     std::map<int, std::string> texts;
+};
+
+// A face's Result window: what the last "Displays Window." opened.
+struct OpenedResultWindow {
+    std::string text;
+    ListingRef listing;
+
+    PageServices Services() {
+        PageServices services;
+        services.openResultWindow = [this](const std::string& shown, ListingRef kept) {
+            text = shown;
+            listing = std::move(kept);
+        };
+        return services;
+    }
 };
 
 // Presses a button of the table: runs its handler on the fields.

@@ -123,17 +123,12 @@ TEST_F(PageRows, BufferedReadKeepsItsPointsWithItsListing) {
     f.SetText(1145, "1");
     f.SetText(1154, "5");
     Press(table, 1025, f);  // normal read of points 1 to 5
-    ListingRef opened;
-    std::string shown;
-    PageServices services;
-    services.openResultWindow = [&](const std::string& text, ListingRef listing) {
-        shown = text;
-        opened = std::move(listing);
-    };
-    Press(table, 1745, f, services);
+    OpenedResultWindow window;
+    Press(table, 1745, f, window.Services());
+    const ListingRef& opened = window.listing;
     ASSERT_TRUE(opened);
-    EXPECT_EQ(shown, f.Text(1042));
-    EXPECT_EQ(shown, ShownListing(opened->text));
+    EXPECT_EQ(window.text, f.Text(1042));
+    EXPECT_EQ(window.text, ShownListing(opened->text));
     EXPECT_EQ(opened->title, "Result of ZDS4_GetBufferDataNormal");
     const Listing parsed = ParseListing(f.Text(1042));
     EXPECT_EQ(parsed.title, opened->title);
@@ -150,17 +145,11 @@ TEST_F(PageRows, DisplayWithoutAReadOpensTheFieldsTextWithoutPoints) {
     const PageTable table = BufferingProcedurePage();
     FakeFields f(table);
     f.SetText(1906, "typed\r\n");
-    ListingRef opened;
-    std::string shown;
-    PageServices services;
-    services.openResultWindow = [&](const std::string& text, ListingRef listing) {
-        shown = text;
-        opened = std::move(listing);
-    };
-    Press(table, 1905, f, services);
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(shown, "typed\r\n");
-    EXPECT_TRUE(opened->points.empty());
+    OpenedResultWindow window;
+    Press(table, 1905, f, window.Services());
+    ASSERT_TRUE(window.listing);
+    EXPECT_EQ(window.text, "typed\r\n");
+    EXPECT_TRUE(window.listing->points.empty());
 }
 
 TEST_F(PageRows, ProcedureButtonHandsItsHandleAndListingFieldToTheFace) {
