@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ZDS4_DLL.h"
+#include "link/driver.h"
 #include "protocol/frame_codec.h"
 #include "memory_device.h"
 

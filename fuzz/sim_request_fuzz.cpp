@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "simulator/core/controller.h"
+#include "zds4_sim/controller.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0)

@@ -23,7 +23,7 @@
 #include <cstring>
 #include <string>
 
-#include "simulator/core/controller.h"
+#include "zds4_sim/controller.h"
 
 namespace {
 

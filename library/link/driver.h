@@ -6,29 +6,9 @@
 #include <chrono>
 #include <cstdint>
 
+#include "link/driver_types.h"
+
 namespace zds4::driver {
-
-using FT_STATUS = uint32_t;
-using FT_HANDLE = void *;
-
-enum : FT_STATUS {
-    FT_OK = 0,
-    FT_INVALID_HANDLE = 1,
-    FT_DEVICE_NOT_FOUND = 2,
-    FT_DEVICE_NOT_OPENED = 3,
-    FT_IO_ERROR = 4,
-    FT_INSUFFICIENT_RESOURCES = 5,
-    FT_INVALID_PARAMETER = 6,
-};
-
-constexpr uint32_t FT_LIST_NUMBER_ONLY = 0x80000000u;
-constexpr uint32_t FT_LIST_BY_INDEX = 0x40000000u;
-constexpr uint32_t FT_OPEN_BY_SERIAL_NUMBER = 1u;
-constexpr uint32_t FT_PURGE_RX = 1u;
-constexpr uint32_t FT_PURGE_TX = 2u;
-
-// Longest serial number a device may carry; callers pass buffers of 16 or more.
-constexpr unsigned kMaxSerialLength = 15;
 
 FT_STATUS FT_ListDevices(void *pArg1, void *pArg2, uint32_t flags);
 FT_STATUS FT_Open(int deviceNumber, FT_HANDLE *pHandle);
@@ -45,8 +25,6 @@ FT_STATUS FT_Close(FT_HANDLE handle);
 // Beyond the vendor's operations: what the reply readers and the exported
 // functions need from the layer.
 
-// No stop byte for readAvailable.
-constexpr int kNoStop = -1;
 using Clock = std::chrono::steady_clock;
 
 // Takes the bytes that have already arrived, up to size, in one call, ending

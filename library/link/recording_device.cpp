@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 
+#include "link/driver.h"
 #include "link/recording_format.h"
 #include "link/trace.h"
 

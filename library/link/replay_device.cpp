@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "link/driver.h"
 #include "link/recording_format.h"
 #include "link/trace.h"
 

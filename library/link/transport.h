@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "link/driver.h"
+#include "link/driver_types.h"
 
 namespace zds4::driver {
 

@@ -1,4 +1,4 @@
-#include "simulator/core/catalogue.h"
+#include "zds4_sim/catalogue.h"
 
 #include <cmath>
 #include <cstdlib>

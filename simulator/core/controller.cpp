@@ -1,4 +1,4 @@
-#include "simulator/core/controller.h"
+#include "zds4_sim/controller.h"
 
 #include <algorithm>
 #include <chrono>

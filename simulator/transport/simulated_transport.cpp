@@ -2,7 +2,7 @@
 // request to the model at once; its reply waits in a receive queue, so the
 // driver operations behave as on a port: purge drops it, reads take what has
 // arrived and wait up to the read time-out when nothing has.
-#include "simulator/transport/simulated_transport.h"
+#include "zds4_sim/simulated_transport.h"
 
 #include <algorithm>
 #include <chrono>

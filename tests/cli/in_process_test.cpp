@@ -9,8 +9,8 @@
 #include "cli_support.h"
 #include "errors.h"
 #include "interrupt.h"
-#include "simulator/transport/simulated_transport.h"
-#include "simulator/core/controller.h"
+#include "zds4_sim/simulated_transport.h"
+#include "zds4_sim/controller.h"
 
 namespace zds4::test {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "ZDS4_DLL.h"
 #include "environment.h"
-#include "simulator/transport/simulated_transport.h"
+#include "zds4_sim/simulated_transport.h"
 
 namespace zds4::e2e {
 

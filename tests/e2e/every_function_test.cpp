@@ -6,7 +6,7 @@
 
 #include "e2e_support.h"
 #include "protocol/frame_codec.h"
-#include "simulator/core/catalogue.h"
+#include "zds4_sim/catalogue.h"
 
 namespace zds4::e2e {
 namespace {

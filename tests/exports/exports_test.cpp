@@ -44,7 +44,7 @@ TEST(Exports, ListHas126FunctionsInOrdinalOrder) {
 }
 
 TEST(Exports, DefFileMatchesTheList) {
-    const std::string def = readFile(ZDS4_SOURCE_DIR "/library/ZDS4_DLL.def");
+    const std::string def = readFile(ZDS4_DEF_FILE);
     ASSERT_FALSE(def.empty());
     std::map<std::string, int> ordinals;
     const std::regex line(R"(^\s+(ZDS4_\w+)\s+@(\d+)\s*$)");
@@ -57,6 +57,31 @@ TEST(Exports, DefFileMatchesTheList) {
     EXPECT_EQ(ordinals.size(), std::size(kExports));
     for (const Export &e : kExports)
         EXPECT_EQ(ordinals[e.name], e.ordinal) << e.name;
+}
+
+// Every declaration of the public header names its ordinal in the comment
+// above it, and that is the ordinal of the list.
+TEST(Exports, HeaderStatesEachFunctionsOrdinal) {
+    std::ifstream header(ZDS4_SOURCE_DIR "/library/ZDS4_DLL.h");
+    ASSERT_TRUE(header);
+    const std::regex ordinal(R"(Export ordinal (\d+)\.)");
+    const std::regex declaration(R"(ZDS4_CALL\s+(ZDS4_\w+)\s*\()");
+    std::map<std::string, int> stated;
+    int pending = 0; // the ordinal of the comment read last, until its declaration
+    for (std::string line; std::getline(header, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, ordinal)) {
+            EXPECT_EQ(pending, 0) << "a comment without its declaration before: " << line;
+            pending = std::stoi(m[1]);
+        } else if (std::regex_search(line, m, declaration)) {
+            EXPECT_NE(pending, 0) << m[1] << " has no ordinal in its comment";
+            EXPECT_TRUE(stated.emplace(m[1], pending).second) << m[1] << " declared twice";
+            pending = 0;
+        }
+    }
+    EXPECT_EQ(stated.size(), std::size(kExports));
+    for (const Export &e : kExports)
+        EXPECT_EQ(stated[e.name], e.ordinal) << e.name;
 }
 
 #ifdef _WIN32

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "link/driver.h"
 #include "link/transport.h"
 
 namespace zds4::driver {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "sim_frames.h"
-#include "simulator/core/catalogue.h"
+#include "zds4_sim/catalogue.h"
 
 namespace zds4::sim {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "protocol/frame_codec.h"
-#include "simulator/core/controller.h"
+#include "zds4_sim/controller.h"
 
 namespace zds4::sim::test {
 

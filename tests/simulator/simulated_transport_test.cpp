@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "simulator/transport/simulated_transport.h"
+#include "zds4_sim/simulated_transport.h"
 
 namespace zds4::driver {
 namespace {

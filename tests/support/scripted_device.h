@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "link/driver.h"
 #include "link/transport.h"
 
 namespace zds4::test {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "escaped_text.h"
+
 namespace zds4::cli {
 
 struct Output {
@@ -73,9 +75,5 @@ private:
 // when anything written to it so far was lost.
 void checkWritten(std::ostream &out, const std::string &what = "standard output", const std::string &hint = {});
 
-// s as a JSON string literal, quotes included.
-std::string jsonString(std::string_view s);
-// s with control characters, backslash and bytes above 0x7E escaped (\x1b), for a terminal.
-std::string printable(std::string_view s);
 
 } // namespace zds4::cli

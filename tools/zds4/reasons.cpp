@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "ZDS4_DLL.h"
-#include "output.h"
+#include "escaped_text.h"
 #include "protocol/frame_codec.h"
 
 namespace zds4::cli {

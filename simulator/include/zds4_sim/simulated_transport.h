@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "link/transport.h"
-#include "simulator/core/controller.h"
+#include "zds4_sim/controller.h"
 
 namespace zds4::driver {
 

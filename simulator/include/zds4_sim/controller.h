@@ -31,8 +31,8 @@
 #include <string_view>
 #include <vector>
 
-#include "simulator/core/catalogue.h"
-#include "simulator/core/error_codes.h"
+#include "zds4_sim/catalogue.h"
+#include "zds4_sim/error_codes.h"
 
 namespace zds4::sim {
 

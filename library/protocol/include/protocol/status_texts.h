@@ -36,7 +36,7 @@ inline constexpr CodeText kDriverStatusTexts[] = {
 };
 
 // Codes of the controller's error replies, as the simulated controller sends
-// them (simulator/core/error_codes.h checks that each has its text); a real
+// them (simulator/include/zds4_sim/error_codes.h checks that each has its text); a real
 // controller may send others.
 inline constexpr CodeText kControllerErrorTexts[] = {
     {0x01, "malformed frame"},
