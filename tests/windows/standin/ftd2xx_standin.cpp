@@ -35,7 +35,27 @@ constexpr DWORD kEventRxChar = 1;
 constexpr uint32_t kPacketPayload = 62; // 64-byte USB packets less the two modem status bytes
 constexpr unsigned kMaxDevices = 8;
 
-struct Controllers;
+// Delivered bytes waiting to be read; taken from the front without moving the rest.
+struct ReceiveQueue {
+    std::string bytes;
+    size_t head = 0;
+    size_t size() const { return bytes.size() - head; }
+    void clear() {
+        bytes.clear();
+        head = 0;
+    }
+    void append(const std::string &from, size_t at, size_t n) {
+        if (head == bytes.size())
+            clear();
+        bytes.append(from, at, n);
+    }
+    size_t take(void *to, size_t n) {
+        n = std::min(n, size());
+        std::memcpy(to, bytes.data() + head, n);
+        head += n;
+        return n;
+    }
+};
 
 // One open adapter. A thread of its own moves reply bytes from the wire into
 // the receive queue at the moments the adapter would send them on.
@@ -43,7 +63,7 @@ struct Adapter {
     std::mutex mutex;
     std::condition_variable changed;
     unsigned index = 0;
-    std::string rx;        // delivered, waiting to be read
+    ReceiveQueue rx;
     std::string wire;      // reply bytes not yet delivered
     size_t wireSent = 0;   // of wire, delivered already
     Clock::time_point wireStart{}, lastSend{};
@@ -116,20 +136,15 @@ std::chrono::microseconds byteTime(const Config &c) {
     return std::chrono::microseconds((1000000 + c.wireBytesPerSecond - 1) / c.wireBytesPerSecond);
 }
 
-// Hands n wire bytes on as one packet; the adapter's lock is held.
-void deliver(Adapter &a, size_t n, const Config &c) {
-    a.rx.append(a.wire, a.wireSent, n);
-    a.wireSent += n;
+// n bytes have reached the receive queue: count them, unplug when their
+// number says so, and tell the reader. The adapter's lock is held.
+void announce(Adapter &a, size_t n, uint64_t packets, const Config &c) {
     a.lastSend = Clock::now();
-    if (a.wireSent == a.wire.size()) {
-        a.wire.clear();
-        a.wireSent = 0;
-    }
     bool unplug = false;
     {
         State &s = state();
         std::lock_guard lock(s.mutex);
-        ++s.counters.packets;
+        s.counters.packets += packets;
         s.deliveredBytes += n;
         if (c.unplugAfterBytes && s.deliveredBytes >= c.unplugAfterBytes)
             unplug = s.gone[a.index] = true;
@@ -143,6 +158,17 @@ void deliver(Adapter &a, size_t n, const Config &c) {
     if (a.notify && (a.notifyMask & kEventRxChar))
         SetEvent(a.notify);
     a.changed.notify_all();
+}
+
+// Hands n wire bytes on as one packet.
+void deliver(Adapter &a, size_t n, const Config &c) {
+    a.rx.append(a.wire, a.wireSent, n);
+    a.wireSent += n;
+    if (a.wireSent == a.wire.size()) {
+        a.wire.clear();
+        a.wireSent = 0;
+    }
+    announce(a, n, 1, c);
 }
 
 // When byte k of the wire (0 first) has reached the adapter.
@@ -389,40 +415,47 @@ STANDIN_EXPORT Status WINAPI FT_Purge(void *handle, ULONG mask) {
 STANDIN_EXPORT Status WINAPI FT_Write(void *handle, void *data, DWORD size, DWORD *written) {
     if (!written || (!data && size))
         return kInvalidParameter;
-    std::string reply, canned;
-    Config c;
-    {
-        State &s = state();
-        std::lock_guard lock(s.mutex);
-        canned = s.canned;
-        c = s.config;
-    }
+    const Config c = config();
     return onAdapter(handle, [&](Adapter &a, auto &) {
-        if (!canned.empty()) {
-            reply = canned;
-        } else {
-            State &s = state();
+        // A reply queued at once skips the wire. Either way it goes into
+        // storage kept from reply to reply, so that the stand-in's own cost
+        // stays small beside the library's.
+        const bool immediate = c.delivery == Delivery::Immediate && a.wire.empty();
+        if (immediate && a.rx.size() == 0)
+            a.rx.clear();
+        if (a.wire.empty()) {
+            a.wireSent = 0;
+            a.wireStart = Clock::now();
+        }
+        std::string &to = immediate ? a.rx.bytes : a.wire;
+        const size_t before = to.size();
+        State &s = state();
+        bool canned;
+        {
+            std::lock_guard lock(s.mutex);
+            canned = !s.canned.empty();
+            if (canned)
+                to.append(s.canned);
+            ++s.counters.writes;
+            s.counters.writeBytes += size;
+        }
+        if (!canned) {
             std::lock_guard unit(s.controllerMutex[a.index]);
             zds4::sim::Controller *model;
             {
                 std::lock_guard lock(s.mutex);
                 model = &controller(a.index);
             }
-            model->receive(static_cast<const uint8_t *>(data), size, reply);
+            model->receive(static_cast<const uint8_t *>(data), size, to);
         }
         *written = size;
-        count([&](Counters &k) {
-            ++k.writes;
-            k.writeBytes += size;
-        });
-        if (c.delivery == Delivery::Silent || reply.empty())
-            return kOk;
-        if (a.wire.empty()) {
-            a.wireStart = Clock::now();
-            a.wireSent = 0;
-        }
-        a.wire += reply;
-        a.changed.notify_all();
+        const size_t added = to.size() - before;
+        if (c.delivery == Delivery::Silent)
+            to.resize(before);
+        else if (immediate && added > 0)
+            announce(a, added, (added + kPacketPayload - 1) / kPacketPayload, c);
+        else
+            a.changed.notify_all();
         return kOk;
     });
 }
@@ -437,10 +470,7 @@ STANDIN_EXPORT Status WINAPI FT_Read(void *handle, void *data, DWORD size, DWORD
         a.changed.wait_until(lock, deadline, [&] { return a.rx.size() >= size || a.unplugged || a.stopping; });
         if (a.unplugged)
             return kIoError;
-        const size_t n = std::min<size_t>(size, a.rx.size());
-        std::memcpy(data, a.rx.data(), n);
-        a.rx.erase(0, n);
-        *got = static_cast<DWORD>(n);
+        *got = static_cast<DWORD>(a.rx.take(data, size));
         return kOk;
     });
     count([&](Counters &k) {
