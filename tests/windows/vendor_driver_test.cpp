@@ -268,27 +268,38 @@ TEST_F(VendorDriver, ShortExchangesDoNotWaitForTheLatencyTimer) {
     }
 }
 
+// Whether the reader waits on the driver's receive event or, where the driver
+// offers none, looks again every millisecond.
 TEST_F(VendorDriver, CloseWakesAReaderAtOnce) {
-    Config c;
-    c.delivery = Delivery::Silent;
-    use(c);
-    open();
-    uint32_t result = 0;
-    Clock::time_point readerDone;
-    std::thread reader([&] {
-        uint32_t mode = 0;
-        result = ZDS4_HeadSetupMode(h, 0, ZDS4_READ, &mode, true); // waits up to 10 s for a reply
-        readerDone = Clock::now();
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const auto start = Clock::now();
-    EXPECT_EQ(ZDS4_Close(h), 0u);
-    const double closeTook = millisecondsSince(start);
-    reader.join();
-    h = nullptr;
-    EXPECT_LE(closeTook, 100);
-    EXPECT_LE((std::chrono::duration<double, std::milli>(readerDone - start).count()), 100);
-    EXPECT_EQ(result, kIoError);
+    for (const uint32_t refuseEventNotification : {0u, 1u}) {
+        SCOPED_TRACE(refuseEventNotification ? "without the driver's event" : "on the driver's event");
+        Config c = standin::packets();
+        c.refuseEventNotification = refuseEventNotification;
+        use(c);
+        open();
+        uint32_t mode = 9;
+        ASSERT_EQ(ZDS4_HeadSetupMode(h, 0, ZDS4_READ, &mode, true), 0u);
+        EXPECT_EQ(mode, 0u);
+        EXPECT_EQ(driver.counters().notifications, refuseEventNotification ? 0u : 1u);
+        c.delivery = Delivery::Silent;
+        use(c);
+        uint32_t result = 0;
+        Clock::time_point readerDone;
+        std::thread reader([&] {
+            uint32_t value = 0;
+            result = ZDS4_HeadSetupMode(h, 0, ZDS4_READ, &value, true); // waits up to 10 s for a reply
+            readerDone = Clock::now();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto start = Clock::now();
+        EXPECT_EQ(ZDS4_Close(h), 0u);
+        const double closeTook = millisecondsSince(start);
+        reader.join();
+        h = nullptr;
+        EXPECT_LE(closeTook, 100);
+        EXPECT_LE((std::chrono::duration<double, std::milli>(readerDone - start).count()), 100);
+        EXPECT_EQ(result, kIoError);
+    }
 }
 
 // Folders that the ANSI calls cannot name.

@@ -392,7 +392,10 @@ STANDIN_EXPORT Status WINAPI FT_SetChars(void *handle, UCHAR event, UCHAR eventO
 }
 
 STANDIN_EXPORT Status WINAPI FT_SetEventNotification(void *handle, DWORD mask, void *event) {
+    const Config c = config();
     return onAdapter(handle, [&](Adapter &a, auto &) {
+        if (c.refuseEventNotification)
+            return kInvalidParameter;
         a.notify = static_cast<HANDLE>(event);
         a.notifyMask = mask;
         count([](Counters &k) { ++k.notifications; });

@@ -25,6 +25,7 @@ struct Config {
     uint64_t unplugAfterBytes = 0;  // the adapter goes away once this many reply bytes came; 0 = never
     uint32_t refuseLatencyTimer = 0; // 1: FT_SetLatencyTimer fails, as on a driver without it
     uint32_t ignoreEventChar = 0;    // 1: the event character sends nothing on early
+    uint32_t refuseEventNotification = 0; // 1: FT_SetEventNotification fails: readers must look by themselves
     uint32_t frozenClock = 0;        // 1: the controllers' clock stands still
 };
 
