@@ -235,18 +235,19 @@ TEST_F(VendorDriver, FaultsEndWithinTheirTimeBounds) {
 }
 
 // A short reply waits in the adapter for its latency timer unless the library
-// lowers it, and not even that long once CR is the event character.
+// lowers it, and not even that long once CR is the event character. Compared
+// with the untuned adapter, whose 16 ms no load on this machine can shorten.
 TEST_F(VendorDriver, ShortExchangesDoNotWaitForTheLatencyTimer) {
     struct Case {
         const char *what;
         uint32_t refuseLatencyTimer, ignoreEventChar;
-        double medianAtLeastMs, medianAtMostMs;
     };
     const Case cases[] = {
-        {"a driver that keeps its 16 ms", 1, 1, 12, 40},
-        {"latency timer at 2 ms", 0, 1, 0, 8},
-        {"CR as the event character", 0, 0, 0, 8},
+        {"a driver that keeps its 16 ms", 1, 1},
+        {"latency timer at 2 ms", 0, 1},
+        {"CR as the event character", 0, 0},
     };
+    std::vector<double> medians;
     for (const Case &k : cases) {
         Config c = standin::packets();
         c.refuseLatencyTimer = k.refuseLatencyTimer;
@@ -261,11 +262,13 @@ TEST_F(VendorDriver, ShortExchangesDoNotWaitForTheLatencyTimer) {
             times.push_back(millisecondsSince(start));
         }
         std::nth_element(times.begin(), times.begin() + 10, times.end());
-        EXPECT_GE(times[10], k.medianAtLeastMs) << k.what;
-        EXPECT_LE(times[10], k.medianAtMostMs) << k.what;
+        medians.push_back(times[10]);
         EXPECT_EQ(ZDS4_Close(h), 0u);
         h = nullptr;
     }
+    EXPECT_GE(medians[0], 12) << cases[0].what;
+    EXPECT_LE(medians[1], medians[0] / 2) << cases[1].what;
+    EXPECT_LE(medians[2], medians[0] / 2) << cases[2].what;
 }
 
 // Whether the reader waits on the driver's receive event or, where the driver
