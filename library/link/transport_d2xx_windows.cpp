@@ -108,7 +108,8 @@ class VendorDevice final : public Device {
 public:
     VendorDevice(const VendorDriver &d, VendorHandle h) : d_(d), h_(h) {
         cancelEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        if (d_.setEventNotification) {
+        // Without an event of its own a close could not end that wait: look again every millisecond then.
+        if (cancelEvent_ && d_.setEventNotification) {
             rxEvent_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
             if (rxEvent_ && d_.setEventNotification(h_, FT_EVENT_RXCHAR, rxEvent_) != FT_OK) {
                 CloseHandle(rxEvent_);

@@ -145,6 +145,27 @@ TEST_F(VendorDriver, EveryEngineReadsWhatTheControllerHolds) {
     }
 }
 
+// The maintenance entry's raw reads wait as the driver's own: for the bytes
+// asked for, or until the read time-out, and woken by nothing else.
+TEST_F(VendorDriver, MaintenanceReadsRawBytesWithinTheReadTimeout) {
+    use(standin::packets());
+    open();
+    ASSERT_EQ(setTimeouts(h, 300), 0u);
+    char frame[] = "%EE#RMM1**\r", reply[32] = {};
+    ZDS4_MaintenanceLink link{h, frame};
+    ZDS4_MaintenanceRequest write{0x57040506, 11, 0};
+    ASSERT_EQ(ZDS4_Maintenance(accessCode(), &link, nullptr, nullptr, &write), 0u);
+    EXPECT_EQ(write.Value2, 11u);
+    link.Buffer = reply;
+    ZDS4_MaintenanceRequest read{0x52030405, 20, 0};
+    const auto start = Clock::now();
+    ASSERT_EQ(ZDS4_Maintenance(accessCode(), &link, nullptr, nullptr, &read), 0u);
+    const double took = millisecondsSince(start);
+    EXPECT_EQ(std::string(reply, read.Value2), driver.query(0, frame)) << "15 of the 20 bytes asked for";
+    EXPECT_GE(took, 250);
+    EXPECT_LE(took, 1000);
+}
+
 // A buffering cycle on the model's clock, its points uploaded in the three
 // forms over packets at wire speed: each form agrees with the model, and the
 // reads keep pace with the packets rather than with the bytes.
