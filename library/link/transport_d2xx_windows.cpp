@@ -177,7 +177,7 @@ public:
         for (;;) {
             if (const FT_STATUS s = takeQueued(data, size, stop, got); s != FT_OK || *got > 0)
                 return s;
-            if (const FT_STATUS s = waitForBytes(deadline))
+            if (const FT_STATUS s = size >= kGatherRoom ? gather(deadline) : waitForBytes(deadline))
                 return s == kTimedOut ? FT_OK : s;
         }
     }
@@ -201,6 +201,12 @@ public:
 private:
     // Not a driver status: the wait ran out (FT_OK to the caller).
     static constexpr FT_STATUS kTimedOut = 0xFFFFFFFFu;
+    // A long reply comes 62 bytes every 0.7 ms; waking for every packet costs
+    // more than taking it. While the caller has room for this much more, the
+    // reply is well under way: a few milliseconds of the wire gather between
+    // looks, which delays its end by no more than that.
+    static constexpr uint32_t kGatherRoom = 4096;
+    static constexpr DWORD kGatherMs = 8;
 
     // The latency timer decides how long a short packet, the end of every
     // reply, waits in the adapter: ask for the lowest the driver takes (most
@@ -281,6 +287,17 @@ private:
         if (woke == WAIT_FAILED)
             return FT_IO_ERROR;
         return FT_OK;
+    }
+
+    // As waitForBytes(), but a fixed stretch of time rather than until bytes come.
+    FT_STATUS gather(Clock::time_point deadline) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return kTimedOut;
+        const DWORD ms = std::min<DWORD>(kGatherMs, static_cast<DWORD>(left));
+        if (cancelEvent_ ? WaitForSingleObject(cancelEvent_, ms) == WAIT_OBJECT_0 : (Sleep(ms), false))
+            return FT_IO_ERROR;
+        return cancelled_.load() ? FT_IO_ERROR : FT_OK;
     }
 
     const VendorDriver &d_;
