@@ -326,6 +326,33 @@ TEST_F(VendorDriver, CloseWakesAReaderAtOnce) {
     }
 }
 
+// A long upload under way, whose reader looks at the queue in stretches of
+// time rather than on every packet.
+TEST_F(VendorDriver, CloseEndsALongUploadAtOnce) {
+    use(standin::packets());
+    constexpr uint32_t kPoints = 20000; // 2.4 s on the wire
+    std::string reply = "%EE$RLA";
+    for (uint32_t i = 0; i < kPoints; ++i)
+        reply += "+001.500000";
+    driver.cannedReply(reply + "**\r");
+    open();
+    std::vector<char> points(11 * kPoints);
+    BufferDataRequest request{1, kPoints, 0, points.data()};
+    uint32_t result = 0;
+    Clock::time_point readerDone;
+    std::thread reader([&] {
+        result = ZDS4_GetBufferDataNormal(h, 0, &request, false);
+        readerDone = Clock::now();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = Clock::now();
+    EXPECT_EQ(ZDS4_Close(h), 0u);
+    reader.join();
+    h = nullptr;
+    EXPECT_LE((std::chrono::duration<double, std::milli>(readerDone - start).count()), 100);
+    EXPECT_EQ(result, kIoError);
+}
+
 // Folders that the ANSI calls cannot name.
 TEST(VersionQuery, ReadsTheFileFromAnyFolder) {
     const std::wstring source = moduleFolder(nullptr) + L"ZDS4_DLL.dll";
