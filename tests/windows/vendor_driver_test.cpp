@@ -141,7 +141,10 @@ TEST_F(VendorDriver, EveryEngineReadsWhatTheControllerHolds) {
     for (const Case &k : cases) {
         const std::string direct = dataOf(driver.query(0, k.request));
         ASSERT_FALSE(direct.empty()) << k.what;
+        const standin::Counters before = driver.counters();
         EXPECT_EQ(k.viaLibrary(), k.numeric ? sixDecimals(std::strtod(direct.c_str(), nullptr)) : direct) << k.what;
+        const standin::Counters after = driver.counters();
+        EXPECT_LE(after.reads - before.reads, after.packets - before.packets + 2) << k.what;
     }
 }
 
@@ -214,7 +217,8 @@ TEST_F(VendorDriver, UploadsAgreeWithTheControllerAndReadPacketsNotBytes) {
         const std::string text = model.substr(11 * i, 11);
         ASSERT_EQ(std::string(&rapid[12 * i], 12), text.substr(0, 1) + "0" + text.substr(1)) << "point " << i + 1;
         const auto *p = reinterpret_cast<const uint8_t *>(&binary[4 * i]);
-        const int32_t bin = static_cast<int32_t>(uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
+        const int32_t bin =
+            static_cast<int32_t>(uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]);
         ASSERT_EQ(bin, std::llround(std::strtod(text.c_str(), nullptr) * 1e6)) << "point " << i + 1;
     }
 }
@@ -358,7 +362,9 @@ TEST(VersionQuery, ReadsTheFileFromAnyFolder) {
     const std::wstring source = moduleFolder(nullptr) + L"ZDS4_DLL.dll";
     wchar_t temp[MAX_PATH];
     ASSERT_NE(GetTempPathW(MAX_PATH, temp), 0u);
-    const std::wstring base = std::wstring(L"\\\\?\\") + temp + L"zds4-version-" + std::to_wstring(GetCurrentProcessId());
+    // The \\?\ form: a folder beyond MAX_PATH is made and named only so.
+    const std::wstring base =
+        std::wstring(L"\\\\?\\") + temp + L"zds4-version-" + std::to_wstring(GetCurrentProcessId());
     std::wstring longFolder = base + L"\\long";
     while (longFolder.size() < 300)
         longFolder += L"\\a-folder-name-of-forty-characters-each-x";
@@ -423,7 +429,8 @@ TEST(DriverSearch, LoadsTheCopyBesideTheProgramOnly) {
     wchar_t path[32767];
     const DWORD pathLength = GetEnvironmentVariableW(L"PATH", path, 32767);
     SetEnvironmentVariableW(L"PATH", (planted + L";" + std::wstring(path, pathLength)).c_str());
-    std::wstring command = L"\"" + program + L"\" --gtest_also_run_disabled_tests --gtest_filter=DriverSearch.DISABLED_PlantedChild";
+    std::wstring command =
+        L"\"" + program + L"\" --gtest_also_run_disabled_tests --gtest_filter=DriverSearch.DISABLED_PlantedChild";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child{};

@@ -176,6 +176,12 @@ Clock::time_point arrival(const Adapter &a, std::chrono::microseconds bt, size_t
     return a.wireStart + bt * static_cast<int64_t>(k + 1);
 }
 
+// The first event character among wire bytes [from, to), or npos.
+size_t findEventChar(const Adapter &a, size_t from, size_t to) {
+    const void *e = std::memchr(a.wire.data() + from, a.eventChar, to - from);
+    return e ? static_cast<size_t>(static_cast<const char *>(e) - a.wire.data()) : std::string::npos;
+}
+
 // The adapter: what it sends on now, and when to look next.
 void moveBytes(Adapter &a) {
     std::unique_lock lock(a.mutex);
@@ -205,29 +211,23 @@ void moveBytes(Adapter &a) {
             }
             next = arrival(a, bt, a.wireSent);
         } else {
-            const bool eventByte =
-                a.eventCharOn && !c.ignoreEventChar &&
-                std::memchr(a.wire.data() + a.wireSent, a.eventChar, buffered) != nullptr;
+            const bool events = a.eventCharOn && !c.ignoreEventChar;
+            const size_t eventAt = events ? findEventChar(a, a.wireSent, arrived) : std::string::npos;
             const auto timer = a.lastSend + std::chrono::milliseconds(a.latencyMs);
             if (buffered >= kPacketPayload) {
                 deliver(a, kPacketPayload, c);
                 continue;
             }
-            if (buffered > 0 && (eventByte || now >= timer)) {
-                // A short packet: the event character, or the latency timer ran out.
-                const size_t through =
-                    eventByte ? static_cast<size_t>(static_cast<const char *>(std::memchr(
-                                    a.wire.data() + a.wireSent, a.eventChar, buffered)) -
-                                                    (a.wire.data() + a.wireSent)) + 1
-                              : buffered;
-                deliver(a, through, c);
+            if (buffered > 0 && (eventAt != std::string::npos || now >= timer)) {
+                // A short packet: through the event character, or all when the latency timer ran out.
+                deliver(a, eventAt != std::string::npos ? eventAt + 1 - a.wireSent : buffered, c);
                 continue;
             }
             if (a.wireSent + kPacketPayload <= total)
                 next = arrival(a, bt, a.wireSent + kPacketPayload - 1);
-            if (a.eventCharOn && !c.ignoreEventChar)
-                if (const void *e = std::memchr(a.wire.data() + arrived, a.eventChar, total - arrived))
-                    next = std::min(next, arrival(a, bt, static_cast<size_t>(static_cast<const char *>(e) - a.wire.data())));
+            const size_t at = events ? findEventChar(a, arrived, total) : std::string::npos;
+            if (at != std::string::npos)
+                next = std::min(next, arrival(a, bt, at));
             next = std::min(next, std::max(timer, buffered > 0 ? now : arrival(a, bt, arrived)));
         }
         if (next == Clock::time_point::max())
