@@ -7,7 +7,9 @@
 // SIGTERM or SIGHUP. Point the library at it with ZDS4_PORTS=<printed path>
 // (or the link). --pace sends the replies no faster than the wire speed of
 // 921600 baud, 8N1 (ten bits a byte).
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -54,7 +56,8 @@ void printHelp(const char *program) {
                 "first line; point the library at it with ZDS4_PORTS=<path>. Runs until SIGINT,\n"
                 "SIGTERM or SIGHUP.\n"
                 "\n"
-                "  --link PATH  also make PATH a symbolic link to the pseudo-terminal\n"
+                "  --link PATH  also make PATH a symbolic link to the pseudo-terminal (not the\n"
+                "               link of a simulator that is running)\n"
                 "  --pace       send replies no faster than 921600 baud, 8N1\n"
                 "  --seed N     seed of the simulated measurement noise (default 1)\n"
                 "  --help       show this text\n");
@@ -82,7 +85,46 @@ bool parse(int argc, char **argv, Options &o) {
     return true;
 }
 
-// Replaces a symbolic link (never another kind of file) at path with one to target.
+// The process id of another zds4-sim that serves the pseudo-terminal at target (it holds it
+// open, as this one holds its own), or 0 when none does.
+long simulatorServing(const std::string &target) {
+    DIR *proc = opendir("/proc");
+    if (!proc)
+        return 0;
+    long found = 0;
+    const long self = static_cast<long>(getpid());
+    while (const dirent *e = readdir(proc)) {
+        char *end = nullptr;
+        const long pid = std::strtol(e->d_name, &end, 10);
+        if (*end != '\0' || pid <= 0 || pid == self)
+            continue;
+        const std::string base = std::string("/proc/") + e->d_name;
+        std::FILE *comm = std::fopen((base + "/comm").c_str(), "r");
+        char name[64] = {};
+        const bool simulator = comm && std::fgets(name, sizeof name, comm) && std::strcmp(name, "zds4-sim\n") == 0;
+        if (comm)
+            std::fclose(comm);
+        if (!simulator)
+            continue;
+        if (DIR *fds = opendir((base + "/fd").c_str())) {
+            while (const dirent *fd = readdir(fds)) {
+                char held[PATH_MAX];
+                const ssize_t n = readlink((base + "/fd/" + fd->d_name).c_str(), held, sizeof held - 1);
+                if (n > 0 && std::string(held, static_cast<size_t>(n)) == target)
+                    found = pid;
+            }
+            closedir(fds);
+        }
+        if (found)
+            break;
+    }
+    closedir(proc);
+    return found;
+}
+
+// Replaces a symbolic link (never another kind of file) at path with one to target, unless
+// the link leads to the pseudo-terminal of a simulator that is still running: taking it over
+// would strand that simulator's clients, and its exit would remove this one's link.
 bool placeLink(const std::string &path, const char *target) {
     struct stat st {};
     if (lstat(path.c_str(), &st) == 0) {
@@ -90,13 +132,33 @@ bool placeLink(const std::string &path, const char *target) {
             std::fprintf(stderr, "zds4-sim: %s exists and is not a symbolic link\n", path.c_str());
             return false;
         }
-        unlink(path.c_str());
+        char old[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), old, sizeof old - 1);
+        if (n > 0) {
+            const std::string oldTarget(old, static_cast<size_t>(n));
+            if (const long pid = simulatorServing(oldTarget)) {
+                std::fprintf(stderr,
+                             "zds4-sim: %s is the link of the simulator running as process %ld on %s; stop it "
+                             "(kill %ld) or choose another --link\n",
+                             path.c_str(), pid, oldTarget.c_str(), pid);
+                return false;
+            }
+        }
+        unlink(path.c_str()); // left behind by a simulator that has ended
     }
     if (symlink(target, path.c_str()) != 0) {
         std::fprintf(stderr, "zds4-sim: cannot link %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
     }
     return true;
+}
+
+// Removes the link at path if it still leads to target, and never another's.
+void removeLink(const std::string &path, const std::string &target) {
+    char now[PATH_MAX];
+    const ssize_t n = readlink(path.c_str(), now, sizeof now - 1);
+    if (n > 0 && std::string(now, static_cast<size_t>(n)) == target)
+        unlink(path.c_str());
 }
 
 int serve(int master, const Options &o) {
@@ -220,7 +282,7 @@ int main(int argc, char **argv) {
 
     const int rc = serve(master, options);
     if (!options.link.empty())
-        unlink(options.link.c_str());
+        removeLink(options.link, slave);
     close(keeper);
     close(master);
     return rc;

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "link/transport.h"
@@ -43,6 +45,25 @@ constexpr uint32_t kSlotCount = 1u << kSlotBits;
 constexpr uint32_t kGenerations = (1u << 21) - 1; // 1 ... kGenerations
 constexpr uint32_t kSetUpReadMs = 10000;
 
+// The serial numbers of the last count. A program that counts and then asks
+// for each serial number by index (ZDS4_GetCount, then ZDS4_GetSerialNumber
+// for 0 ... n-1) is answered from it, so that listing n ports costs one
+// listing rather than n: with many ports named, n listings of n ports each
+// took seconds. It serves only while the configuration is the same and for a
+// moment, so that a port plugged in or named later is seen by the next count.
+struct ListSnapshot {
+    std::vector<std::string> serials;
+    Clock::time_point takenAt{};
+    std::string ports, simulator; // ZDS4_PORTS and ZDS4_SIMULATOR as they were
+    bool valid = false;
+};
+constexpr auto kSnapshotLife = std::chrono::seconds(2);
+
+std::string environmentText(const char *name) {
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
 struct HandleTable {
     std::mutex mutex; // opening and closing
     Slot slots[kSlotCount];
@@ -50,6 +71,7 @@ struct HandleTable {
     uint16_t freed[kSlotCount] = {};  // closed slots, oldest first, so reuse rotates
     uint32_t freedHead = 0, freedCount = 0;
     std::function<std::vector<DeviceEntry>()> listOverride;
+    ListSnapshot snapshot;
 };
 
 HandleTable &table() {
@@ -182,22 +204,58 @@ void setDeviceListOverride(std::function<std::vector<DeviceEntry>()> list) {
     t.listOverride = std::move(list);
 }
 
+namespace {
+
+// The serial numbers of the device list afresh, kept as the snapshot when they are the real list.
+std::vector<std::string> takeSnapshot(std::string ports, std::string simulator) {
+    std::vector<std::string> serials;
+    for (const DeviceEntry &entry : deviceList())
+        serials.push_back(entry.serialNumber);
+    HandleTable &t = table();
+    std::lock_guard lock(t.mutex);
+    if (!t.listOverride)
+        t.snapshot = {serials, Clock::now(), std::move(ports), std::move(simulator), true};
+    return serials;
+}
+
+// The serial number at index: from the last count's snapshot while it serves, else listed afresh.
+std::optional<std::string> serialAt(size_t index) {
+    HandleTable &t = table();
+    std::string ports = environmentText("ZDS4_PORTS"), simulator = environmentText("ZDS4_SIMULATOR");
+    {
+        std::lock_guard lock(t.mutex);
+        const ListSnapshot &s = t.snapshot;
+        if (!t.listOverride && s.valid && Clock::now() - s.takenAt < kSnapshotLife && s.ports == ports &&
+            s.simulator == simulator) {
+            if (index >= s.serials.size())
+                return std::nullopt;
+            return s.serials[index];
+        }
+    }
+    const std::vector<std::string> serials = takeSnapshot(std::move(ports), std::move(simulator));
+    if (index >= serials.size())
+        return std::nullopt;
+    return serials[index];
+}
+
+} // namespace
+
 FT_STATUS FT_ListDevices(void *pArg1, void *pArg2, uint32_t flags) {
     if (flags == FT_LIST_NUMBER_ONLY) {
         if (!pArg1)
             return FT_INVALID_PARAMETER;
-        *static_cast<uint32_t *>(pArg1) = static_cast<uint32_t>(deviceList().size());
+        *static_cast<uint32_t *>(pArg1) = static_cast<uint32_t>(
+            takeSnapshot(environmentText("ZDS4_PORTS"), environmentText("ZDS4_SIMULATOR")).size());
         return FT_OK;
     }
     if (flags == (FT_LIST_BY_INDEX | FT_OPEN_BY_SERIAL_NUMBER)) {
         if (!pArg2)
             return FT_INVALID_PARAMETER;
         const uintptr_t index = reinterpret_cast<uintptr_t>(pArg1);
-        const std::vector<DeviceEntry> list = deviceList();
-        if (index >= list.size())
+        const std::optional<std::string> serial = serialAt(index);
+        if (!serial)
             return FT_DEVICE_NOT_FOUND;
-        const std::string &serial = list[index].serialNumber;
-        std::memcpy(pArg2, serial.c_str(), serial.size() + 1);
+        std::memcpy(pArg2, serial->c_str(), serial->size() + 1);
         return FT_OK;
     }
     return FT_INVALID_PARAMETER;

@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -87,6 +90,7 @@ struct ListedPort {
     std::string serial;
     std::string path;
     bool known = false; // the file exists; dev and ino are set
+    int error = 0;      // why it is not known
     dev_t dev = 0;
     ino_t ino = 0;
 };
@@ -98,6 +102,8 @@ ListedPort listed(std::string serial, std::string path) {
         port.known = true;
         port.dev = st.st_dev;
         port.ino = st.st_ino;
+    } else {
+        port.error = errno;
     }
     return port;
 }
@@ -176,22 +182,30 @@ std::vector<DeviceEntry> listSerialPorts() {
         ports.push_back(listed(std::move(name), link));
     }
 
-    for (auto &[serial, path] : parsePortPairs(std::getenv("ZDS4_PORTS")))
-        ports.push_back(listed(std::move(serial), std::move(path)));
-
-    // Names of one file (a by-id link and its tty, a path given twice) are one device.
-    std::vector<DeviceEntry> list;
-    std::vector<const ListedPort *> kept;
-    for (const ListedPort &port : ports) {
-        const auto same = std::find_if(kept.begin(), kept.end(), [&](const ListedPort *k) {
-            return port.known && k->known && k->dev == port.dev && k->ino == port.ino;
-        });
-        if (same != kept.end()) {
-            trace("%s=%s: left out, the same port as %s=%s\n", port.serial.c_str(), port.path.c_str(),
-                  (*same)->serial.c_str(), (*same)->path.c_str());
+    // A named port that is not there is no controller: left out, never listed to fail at open.
+    for (auto &[serial, path] : parsePortPairs(std::getenv("ZDS4_PORTS"))) {
+        ListedPort port = listed(std::move(serial), std::move(path));
+        if (!port.known) {
+            trace("ZDS4_PORTS: entry \"%s=%s\" left out: %s\n", port.serial.c_str(), port.path.c_str(),
+                  std::strerror(port.error));
             continue;
         }
-        kept.push_back(&port);
+        ports.push_back(std::move(port));
+    }
+
+    // Names of one file (a by-id link and its tty, a path given twice) are one device; a
+    // sorted index keeps this linear in the number of names, however many there are.
+    std::vector<DeviceEntry> list;
+    std::map<std::pair<dev_t, ino_t>, const ListedPort *> kept;
+    for (const ListedPort &port : ports) {
+        if (port.known) {
+            const auto [at, added] = kept.try_emplace({port.dev, port.ino}, &port);
+            if (!added) {
+                trace("%s=%s: left out, the same port as %s=%s\n", port.serial.c_str(), port.path.c_str(),
+                      at->second->serial.c_str(), at->second->path.c_str());
+                continue;
+            }
+        }
         list.push_back(entryFor(port.serial, port.path));
     }
     return list;

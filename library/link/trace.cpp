@@ -7,14 +7,56 @@
 #include <cstring>
 #include <vector>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace zds4 {
 namespace {
 
 void toStderr(const char *text) { std::fputs(text, stderr); }
 
+// ZDS4_TRACE=fd:N: a descriptor that a program set up to read the texts back
+// (the zds4 tool explains a failure from them). Written whole or not at all
+// as far as the descriptor allows; a failed write is dropped, never waited on.
+std::atomic<int> g_traceFd{-1};
+
+long long writeTo(int fd, const char *text, size_t size) {
+#ifdef _WIN32
+    return _write(fd, text, static_cast<unsigned>(size > 1u << 30 ? 1u << 30 : size));
+#else
+    return ::write(fd, text, size);
+#endif
+}
+
+void toDescriptor(const char *text) {
+    size_t left = std::strlen(text);
+    while (left > 0) {
+        const long long n = writeTo(g_traceFd.load(std::memory_order_relaxed), text, left);
+        if (n <= 0)
+            return;
+        text += n;
+        left -= static_cast<size_t>(n);
+    }
+}
+
 TraceSink defaultSink() {
     const char *where = std::getenv("ZDS4_TRACE");
-    return (where && std::strcmp(where, "stderr") == 0) ? toStderr : nullptr;
+    if (!where)
+        return nullptr;
+    if (std::strcmp(where, "stderr") == 0)
+        return toStderr;
+    if (std::strncmp(where, "fd:", 3) == 0 && where[3] >= '0' && where[3] <= '9') {
+        char *end = nullptr;
+        const long fd = std::strtol(where + 3, &end, 10);
+        if (*end == '\0' && fd > 2 && fd < 65536) {
+            g_traceFd.store(static_cast<int>(fd));
+            return toDescriptor;
+        }
+    }
+    return nullptr;
 }
 
 std::atomic<TraceSink> &sinkSlot() {

@@ -1,5 +1,6 @@
 // The trace sink: printf-style diagnostics that are discarded unless
-// ZDS4_TRACE=stderr or a test installs its own sink.
+// ZDS4_TRACE=stderr (standard error) or ZDS4_TRACE=fd:N (an open file
+// descriptor N above 2, set up by the calling program), or a test installs its own sink.
 #pragma once
 
 #include "link/error_state.h"

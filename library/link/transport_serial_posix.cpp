@@ -423,6 +423,7 @@ FT_STATUS openSerialPort(const std::string &path, std::unique_ptr<Device> &out) 
     const bool terminal = isatty(fd);
     if (!terminal) {
         out = std::make_unique<SerialPort>(fd, -1, false);
+        trace("serial port %s opened\n", path.c_str());
         return FT_OK;
     }
     termios tio{};
@@ -449,6 +450,8 @@ FT_STATUS openSerialPort(const std::string &path, std::unique_ptr<Device> &out) 
     ::ioctl(fd, TIOCEXCL);
     askForLowLatency(fd, path);
     out = std::make_unique<SerialPort>(fd, waitFd, true);
+    // Names the port behind the handle, so that a later failure can say where it happened.
+    trace("serial port %s opened\n", path.c_str());
     return FT_OK;
 }
 

@@ -8,6 +8,7 @@
 
 #include "catalogue.h"
 #include "protocol/buffer_tables.h"
+#include "protocol/setting_meanings.h"
 
 namespace zds4::cli {
 namespace {
@@ -70,6 +71,24 @@ TEST(HeaderReference, PointRangesInTheCommentsAreTheBufferTables) {
     };
     for (const auto &[function, points] : cases)
         EXPECT_EQ(tagged(commentOf(text, function), "points"), std::vector<std::string>{points}) << function;
+}
+
+// The table of what each function does covers the function list, and the reference says the same:
+// each function's brief begins with it.
+TEST(HeaderReference, BriefsBeginWithTheTableOfMeanings) {
+    const std::string text = header();
+    for (const FunctionInfo &f : functions()) {
+        const protocol::SettingMeaning *m = protocol::settingMeaning(f.name);
+        ASSERT_NE(m, nullptr) << f.name;
+        const std::string comment = commentOf(text, f.name);
+        const size_t brief = comment.find("@brief ");
+        ASSERT_NE(brief, std::string::npos) << f.name;
+        std::string said = comment.substr(brief + 7, m->setting.size());
+        said[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(said[0])));
+        std::string expected(m->setting);
+        expected[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(expected[0])));
+        EXPECT_EQ(said, expected) << f.name;
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@ using cli::kExitCallFailed;
 using cli::kExitNoDevice;
 using cli::kExitOk;
 using cli::kExitUsage;
+using namespace std::string_literals;
 
 class ZdsTool : public ::testing::Test {
 protected:
@@ -44,6 +45,12 @@ TEST_F(ZdsTool, ListsTheControllersInDeviceListOrder) {
     EXPECT_EQ(r.out, "0\tSIM00001\n1\tSIM00002\n");
     const ToolRun json = runInProcess({"--json", "list"});
     EXPECT_EQ(json.out, "[{\"index\": 0, \"serial\": \"SIM00001\"}, {\"index\": 1, \"serial\": \"SIM00002\"}]\n");
+    // A serial number is shown escaped, never as control bytes that a terminal would act on.
+    setenv("ZDS4_PORTS", "A\x1b[2J\xff=/dev/null", 1);
+    EXPECT_EQ(runInProcess({"list"}).out, "0\tA\\x1b[2J\\xff\n1\tSIM00001\n2\tSIM00002\n");
+    const ToolRun escaped = runInProcess({"--json", "list"});
+    EXPECT_TRUE(jsonParses(escaped.out)) << escaped.out;
+    unsetenv("ZDS4_PORTS");
 }
 
 // A row of each engine written, then read back in text and in JSON.
@@ -111,15 +118,15 @@ TEST_F(ZdsTool, FailuresAreOneLineWithTheirExitStatus) {
         std::string line;
     };
     const Case cases[] = {
-        {{"set", "HeadPeakSearchMinLevel", "401", "--head", "0"}, kExitCallFailed,
+        {{"set", "HeadPeakSearchMinLevel", "401", "--head", "0"}, kExitUsage,
          "ZDS4_HeadPeakSearchMinLevel: invalid parameter: 401 is outside the limits 100 to 400 (result 5)"},
-        {{"set", "OutSpan", "10", "--out", "1"}, kExitCallFailed,
+        {{"set", "OutSpan", "10", "--out", "1"}, kExitUsage,
          "ZDS4_OutSpan: invalid parameter: 10.000000 is outside the limits 0.1 to 9.999999 (result 5)"},
-        {{"set", "OutTriggerDelay", "-1", "--out", "0"}, kExitCallFailed,
+        {{"set", "OutTriggerDelay", "-1", "--out", "0"}, kExitUsage,
          "ZDS4_OutTriggerDelay: invalid parameter: -1 is outside the limits 0 to 10000000 (result 5)"},
-        {{"set", "ExecMemCopy", "3,5,3"}, kExitCallFailed,
+        {{"set", "ExecMemCopy", "3,5,3"}, kExitUsage,
          "ZDS4_ExecMemCopy: invalid parameter: byte 3 (3) outside the limits 0 to 2 (result 5)"},
-        {{"get", "HeadSetupMode", "--head", "2"}, kExitCallFailed,
+        {{"get", "HeadSetupMode", "--head", "2"}, kExitUsage,
          "ZDS4_HeadSetupMode: invalid parameter: head 2 does not exist (0 or 1) (result 5)"},
         {{"get", "HeadSetupMod"}, kExitUsage, "zds4: unknown function HeadSetupMod; did you mean HeadSetupMode?"},
         {{"get", "Nothing"}, kExitUsage, "zds4: unknown function Nothing (zds4 functions lists them)"},
@@ -135,13 +142,29 @@ TEST_F(ZdsTool, FailuresAreOneLineWithTheirExitStatus) {
         {{"--device", "SIM00009", "get", "HeadSetupMode"}, kExitNoDevice,
          "zds4: no controller with serial number SIM00009 (2 found: SIM00001 SIM00002)"},
         {{"--index", "2", "get", "HeadSetupMode"}, kExitNoDevice, "zds4: no controller at index 2 (2 found: SIM00001 SIM00002)"},
-        {{"buffer", "read", "--from", "5", "--to", "4"}, kExitCallFailed,
-         "ZDS4_GetBufferDataRapid: invalid parameter: points 5 to 4 of OUT1 (result 5)"},
+        {{"buffer", "read", "--from", "5", "--to", "4"}, kExitUsage, "zds4: --from 5 is after --to 4"},
+        {{"buffer", "read", "--from", "0", "--to", "4"}, kExitUsage, "zds4: points 0 to 4 are outside 1 to 99999"},
+        {{"limit", "get", "upper1", "-", "--from", "1", "--to", "96001"}, kExitUsage,
+         "zds4: points 1 to 96001 are outside 1 to 96000"},
+        // The CSV file is checked before a cycle starts.
+        {{"buffer", "run", "--csv", "/nonexistent/dir/x.csv"}, cli::kExitFile,
+         "zds4: cannot write /nonexistent/dir/x.csv: No such file or directory"},
         {{"limit", "get", "upper3", "-"}, kExitUsage, "zds4: unknown limit set upper3 (upper1, upper2, lower1 or lower2)"},
-        {{"buffer", "run", "--points", "0"}, kExitCallFailed,
-         "ZDS4_BufferStoreNum: invalid parameter: 0 is outside the limits 1 to 96000 (result 5)"},
-        {{"buffer", "run", "--trigger-delay", "-1"}, kExitCallFailed,
-         "ZDS4_BufferTriggerDelay: invalid parameter: -1 is outside the limits 0 to 100000000 (result 5)"},
+        {{"buffer", "run", "--points", "0"}, kExitUsage, "zds4: --points takes 1 to 96000 (ZDS4_BufferStoreNum), not 0"},
+        {{"buffer", "run", "--trigger-delay", "-1"}, kExitUsage,
+         "zds4: --trigger-delay takes 0 to 100000000 (ZDS4_BufferTriggerDelay), not -1"},
+        // The option parser's complaints in the tool's words, naming the help to read.
+        {{"buffer", "run", "--form", "fast"}, kExitUsage,
+         "zds4: --form takes normal, binary or rapid, not \"fast\" (see zds4 buffer run --help)"},
+        {{"buffer", "read", "--from", "1", "--to", "2", "--out", "2"}, kExitUsage,
+         "zds4: --out takes 0 to 1, not \"2\" (see zds4 buffer read --help)"},
+        {{"buffer", "read", "--from", "abc", "--to", "2"}, kExitUsage,
+         "zds4: --from takes a whole number, not \"abc\" (see zds4 buffer read --help)"},
+        {{"measure", "--count", "-1"}, kExitUsage, "zds4: --count takes a whole number from 0, not \"-1\" (see zds4 measure --help)"},
+        {{"get"}, kExitUsage, "zds4: NAME is required (see zds4 get --help)"},
+        {{"list", "extra"}, kExitUsage, "zds4: unexpected argument extra (see zds4 list --help)"},
+        {{"--device", "A", "--index", "1", "list"}, kExitUsage,
+         "zds4: --device and --index cannot be given together (see zds4 list --help)"},
     };
     for (const Case &c : cases) {
         const ToolRun r = runInProcess(c.args);
@@ -160,10 +183,39 @@ TEST_F(ZdsTool, FailuresAreOneLineWithTheirExitStatus) {
     EXPECT_EQ(refused.status, kExitCallFailed);
     EXPECT_EQ(refused.err, "ZDS4_HeadSetupMode: controller error 06: value outside its limits (result 4)\n");
 
+    // A reply that fails its check says so, naming the controller.
+    driver::withSimulatedController(0, [](sim::Controller &c) { c.injectFault({sim::Fault::Kind::WrongBcc}); });
+    const ToolRun spoiled = runInProcess({"--bcc", "get", "HeadSetupMode"});
+    EXPECT_EQ(spoiled.status, kExitCallFailed);
+    EXPECT_EQ(spoiled.err, "ZDS4_HeadSetupMode: invalid transfer or reply: the reply from controller SIM00001 failed its "
+                           "check (BCC): noise on the line? check the cable (result 6)\n");
+
     setenv("ZDS4_SIMULATOR", "0", 1);
     const ToolRun none = runInProcess({"get", "HeadSetupMode"});
     EXPECT_EQ(none.status, kExitNoDevice);
     EXPECT_EQ(none.err, "zds4: no controller at index 0 (no controller found)\n");
+
+    // Configuration the library ignores is said once on standard error, and lists nothing.
+    struct Ignored {
+        const char *simulator, *ports, *warning;
+    };
+    const Ignored ignored[] = {
+        {"abc", "", "zds4: ZDS4_SIMULATOR: \"abc\" is not a number of devices from 0 to 99\n"},
+        {"1000", "", "zds4: ZDS4_SIMULATOR: \"1000\" is not a number of devices from 0 to 99\n"},
+        {"-1", "", "zds4: ZDS4_SIMULATOR: \"-1\" is not a number of devices from 0 to 99\n"},
+        {"0", "A=/dev/zds4-missing", "zds4: ZDS4_PORTS: entry \"A=/dev/zds4-missing\" left out: No such file or directory\n"},
+    };
+    for (const Ignored &i : ignored) {
+        setenv("ZDS4_SIMULATOR", i.simulator, 1);
+        setenv("ZDS4_PORTS", i.ports, 1);
+        const ToolRun r = runInProcess({"list"});
+        EXPECT_EQ(r.status, kExitOk);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, i.warning);
+        const ToolRun get = runInProcess({"get", "HeadSetupMode"});
+        EXPECT_EQ(get.err, i.warning + std::string("zds4: no controller at index 0 (no controller found)\n"));
+    }
+    unsetenv("ZDS4_PORTS");
 }
 
 // A buffering cycle in each form: the CSV holds exactly the points the controller stored.
@@ -220,7 +272,12 @@ TEST_F(ZdsTool, TimeoutShortensTheWaitForAReply) {
     const ToolRun r = runInProcess({"--timeout", "200", "--bcc", "get", "HeadSetupMode"});
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(r.status, kExitCallFailed);
-    EXPECT_EQ(r.err, "ZDS4_HeadSetupMode: invalid transfer or reply (result 6)\n");
+    // Which of the two the reader meets first depends on the machine's load: its read time-out or
+    // the whole reply's bound.
+    EXPECT_TRUE(std::regex_match(r.err, std::regex("ZDS4_HeadSetupMode: invalid transfer or reply: no (complete )?reply "
+                                                   "within 200 ms from controller SIM00001: is the controller connected "
+                                                   "and powered(, and the cable sound)?\\? \\(result 6\\)\n")))
+        << r.err;
     setenv("ZDS4_MAINTENANCE_CODE", "XXXX", 1);
     const ToolRun wrongCode = runInProcess({"--timeout", "200", "get", "HeadSetupMode"});
     unsetenv("ZDS4_MAINTENANCE_CODE");
@@ -248,8 +305,9 @@ TEST_F(ZdsTool, LimitDataGoesToAndFromCsv) {
         {"1,0.1234567\n", in + ":1: the value is not a number with at most six decimals"},
         {"1;2\n", in + ":1: expected point,value"},
         {"point,value\n", in + " holds no point,value lines"},
-        // The last point number there is: the next line cannot follow it (and must not start afresh).
-        {"4294967295,1\n1,2\n", in + ":2: point 1 does not follow point 4294967295"},
+        // The last point number there is: refused at once, so the next line cannot start afresh.
+        {"4294967295,1\n1,2\n", in + ":1: point 4294967295 is outside 1 to 96000"},
+        {"96000,1\n96001,2\n", in + ":2: point 96001 is outside 1 to 96000"},
     };
     for (const Bad &b : bads) {
         { std::ofstream(in) << b.content; }
@@ -282,12 +340,24 @@ TEST_F(ZdsTool, FunctionListComesFromTheLibrarysTables) {
                             "ExecCaliburation 19 integer head write 0 to 4",
                             "GetLightWaveData 21 integer head read 0 to 1023",
                             "GetOutAll 72 dual - read (two records of text)"})
-        EXPECT_NE(table.find("\n" + std::string(row) + "\n"), std::string::npos) << row;
+        EXPECT_NE(table.find("\n"s + row + "\n"), std::string::npos) << row;
     const ToolRun json = runInProcess({"--json", "functions"});
     EXPECT_TRUE(jsonParses(json.out));
     const ToolRun namesJson = runInProcess({"--json", "functions", "--names"});
     EXPECT_TRUE(jsonParses(namesJson.out)) << namesJson.out;
     EXPECT_EQ(namesJson.out.rfind("[\"HeadSetupMode\", \"HeadFloodLightAjust\", ", 0), 0u) << namesJson.out;
+    // --long: what each function is and, where known, what its values are, one line each.
+    const ToolRun described = runInProcess({"functions", "--long"});
+    EXPECT_EQ(std::count(described.out.begin(), described.out.end(), '\n'), 110);
+    for (const char *row : {"HeadSetupMode  (integer, read/write): installation mode; 0 to 1",
+                            "GetBufferState  (integer, read): buffering state of the output; 3 once the configured number "
+                            "of points is stored, 0 to 3",
+                            "ExecMemCopy  (integer, write): memory copy; three values: source memory number, destination "
+                            "memory number, copy command, 0 to 15, 0 to 15, 0 to 2",
+                            "GetOutAll  (dual, read): measurement value and six output states of OUT1 and of OUT2"})
+        EXPECT_NE(("\n" + described.out).find("\n" + std::string(row) + "\n"), std::string::npos) << row;
+    const ToolRun describedJson = runInProcess({"--json", "functions", "--long"});
+    EXPECT_TRUE(jsonParses(describedJson.out));
 }
 
 TEST_F(ZdsTool, HelpIsCompleteForEveryCommand) {
@@ -297,7 +367,7 @@ TEST_F(ZdsTool, HelpIsCompleteForEveryCommand) {
     };
     const Case cases[] = {
         {{"--help"}, {"--device", "--index", "--bcc", "--timeout", "--trace", "--json", "list", "functions", "get", "set",
-                      "measure", "buffer", "limit", "Exit status"}},
+                      "measure", "buffer", "limit", "Exit status", "whole reply", "default 10000"}},
         {{"get", "--help"}, {"NAME", "--head", "--out", "--device SERIAL", "--bcc", "--timeout MS", "Exit status"}},
         {{"set", "--help"}, {"NAME", "VALUE", "--head", "--out"}},
         {{"measure", "--help"}, {"--count", "--interval", "--csv"}},

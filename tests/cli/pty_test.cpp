@@ -2,6 +2,8 @@
 // path, the program's own exit statuses, and state kept between invocations.
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+
 #include <cstdlib>
 #include <regex>
 
@@ -51,7 +53,7 @@ TEST_F(ZdsOverPty, SettingsPersistBetweenRunsAndFailuresKeepTheirStatus) {
     EXPECT_TRUE(jsonParses(dual.out)) << dual.out;
 
     const ToolRun refused = runProgram({"set", "OutAverageTimes", "17", "--out", "0"});
-    EXPECT_EQ(refused.status, cli::kExitCallFailed);
+    EXPECT_EQ(refused.status, cli::kExitUsage);
     EXPECT_EQ(refused.err, "ZDS4_OutAverageTimes: invalid parameter: 17 is outside the limits 0 to 16 (result 5)\n");
     const ToolRun unknown = runProgram({"get", "OutAverageTime"});
     EXPECT_EQ(unknown.status, cli::kExitUsage);
@@ -113,6 +115,67 @@ TEST(ZdsCtrlC, EndsAWaitForASilentControllerAtOnce) {
     close(master);
     EXPECT_EQ(r.status, 128 + SIGINT) << r.err;
     EXPECT_LT(took, std::chrono::seconds(5)) << "the library's read time-out is 10 s";
+}
+
+// What a user with a real port meets first: each failure names the port, says what happened and
+// what to do.
+TEST(ZdsPortProblems, SayWhatHappenedAndWhatToDo) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string silent = ptsname(master);
+    setenv("ZDS4_SIMULATOR", "0", 1);
+    setenv("ZDS4_PORTS", ("SILENT=" + silent).c_str(), 1);
+    const ToolRun quiet = runProgram({"--timeout", "300", "get", "HeadSetupMode"});
+    EXPECT_EQ(quiet.status, cli::kExitCallFailed);
+    EXPECT_TRUE(std::regex_match(quiet.err, std::regex("ZDS4_HeadSetupMode: invalid transfer or reply: no (complete )?reply "
+                                                       "within 300 ms from " + silent + ": is the controller connected and "
+                                                       "powered(, and the cable sound)?\\? \\(result 6\\)\n")))
+        << quiet.err;
+    // Held by another program: here this test, with the lock every owner of a port takes.
+    const int holder = open(silent.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    const ToolRun busy = runProgram({"get", "HeadSetupMode"});
+    EXPECT_EQ(busy.status, cli::kExitCallFailed);
+    EXPECT_EQ(busy.err, "ZDS4_OpenByIndex: device not opened: index 0: port busy: " + silent +
+                            " is held by another program; close it, or find it with: fuser " + silent + " (driver status 3)\n");
+    close(holder);
+    setenv("ZDS4_PORTS", "DIR=/tmp", 1);
+    const ToolRun directory = runProgram({"--device", "DIR", "get", "HeadSetupMode"});
+    EXPECT_EQ(directory.err, "ZDS4_Open: device not opened: DIR: /tmp is a directory, not a serial port (driver status 3)\n");
+    unsetenv("ZDS4_PORTS");
+    close(master);
+}
+
+// A second simulator on the link of a running one refuses, naming it; the first keeps its link.
+TEST(ZdsSimLink, ARunningSimulatorsLinkIsNotTakenOver) {
+    const std::string link = tempPath("sim-link");
+    std::remove(link.c_str());
+    SimProcess first{ZDS4_SIM_PROGRAM, {"--link", link}};
+    ASSERT_TRUE(first.running());
+    const std::string errFile = tempPath("sim-link.err");
+    const int status = std::system((std::string(ZDS4_SIM_PROGRAM) + " --link " + link + " >/dev/null 2>" + errFile).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    const std::string err = readFile(errFile);
+    std::remove(errFile.c_str());
+    EXPECT_TRUE(std::regex_match(err, std::regex("zds4-sim: " + link + " is the link of the simulator running as process "
+                                                 "(\\d+) on " + first.path() + "; stop it \\(kill \\1\\) or choose another --link\n")))
+        << err;
+    char target[256] = {};
+    ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);
+    EXPECT_EQ(first.path(), target);
+    first.stop(SIGTERM);
+    EXPECT_NE(access(link.c_str(), F_OK), 0) << "the first removes its own link as it ends";
+    // A link that a simulator left behind is taken.
+    ASSERT_EQ(symlink("/dev/pts/zds4-gone", link.c_str()), 0);
+    SimProcess second{ZDS4_SIM_PROGRAM, {"--link", link}};
+    ASSERT_TRUE(second.running());
+    char taken[256] = {};
+    ASSERT_GT(readlink(link.c_str(), taken, sizeof taken - 1), 0);
+    EXPECT_EQ(second.path(), taken);
+    second.stop(SIGTERM);
 }
 
 } // namespace

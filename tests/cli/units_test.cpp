@@ -3,6 +3,7 @@
 
 #include "catalogue.h"
 #include "progress.h"
+#include "reasons.h"
 #include "values.h"
 
 namespace zds4::cli {
@@ -54,6 +55,80 @@ TEST(ToolFunctionNames, FindIgnoringCaseAndPrefixAndSuggestNearMisses) {
     EXPECT_EQ(suggestions("CmnOffDelay"), std::vector<std::string>{"CmnOffDaley"});
     EXPECT_EQ(suggestions("ExecCalibration").front(), "ExecCaliburation");
     EXPECT_TRUE(suggestions("Frobnicate").empty());
+}
+
+} // namespace
+} // namespace zds4::cli
+
+namespace zds4::cli {
+namespace {
+
+// The reason of a failure, read from the library's trace of the failed call.
+TEST(FailureReasons, OpenFailuresSayWhatToDo) {
+    struct Case {
+        std::string trace, reason;
+    };
+    const Case cases[] = {
+        {"serial port /dev/ttyUSB0 not opened: Permission denied\n",
+         "permission denied on /dev/ttyUSB0: add the user to the dialout group (sudo usermod -aG dialout $USER), then log "
+         "in again"},
+        {"serial port /dev/ttyUSB0 not opened: Resource temporarily unavailable (opened by another handle or process)\n",
+         "port busy: /dev/ttyUSB0 is held by another program; close it, or find it with: fuser /dev/ttyUSB0"},
+        {"serial port /dev/ttyUSB0 not opened: Device or resource busy\n",
+         "port busy: /dev/ttyUSB0 is held by another program; close it, or find it with: fuser /dev/ttyUSB0"},
+        {"serial port /dev/ttyUSB1 not opened: No such file or directory\n", "/dev/ttyUSB1 does not exist: is the adapter plugged in?"},
+        {"serial port /tmp not opened: Is a directory\n", "/tmp is a directory, not a serial port"},
+        {"serial port /dev/ttyS9 not opened: Input/output error\n", "cannot open /dev/ttyS9: Input/output error"},
+        // The last open is the one that failed.
+        {"serial port /dev/a not opened: Is a directory\nserial port /dev/b not opened: No such device or address\n",
+         "no device behind /dev/b: is the adapter plugged in?"},
+        {"ZDS4_OpenByIndex(), <ERROR : FT_Open failed>\n", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(openFailureReason(c.trace), c.reason) << c.trace;
+    EXPECT_EQ(openedPort("serial port /dev/ttyUSB0 opened\nZDS4_Open(), <Normal Complete>\n"), "/dev/ttyUSB0");
+    EXPECT_EQ(openedPort("serial port /dev/ttyUSB0 not opened: Is a directory\n"), "");
+}
+
+TEST(FailureReasons, ExchangeFailuresNameThePortAndTheWait) {
+    const LinkFacts link{"/dev/ttyUSB0", 2000};
+    const std::string sent = "ZDS4_HeadSetupMode(), <Send Command : %EE#RMM1**\r>\n";
+    const std::string sentBcc = "ZDS4_HeadSetupMode(), <Send Command : %EE#RMM126\r>\n";
+    struct Case {
+        std::string trace, reason;
+    };
+    const Case cases[] = {
+        {sent + "ZDS4_HeadSetupMode(), <ERROR : Receive failed>\n",
+         "no reply within 2000 ms from /dev/ttyUSB0: is the controller connected and powered?"},
+        {sent + "ZDS4_HeadSetupMode(), <ERROR : Reply not complete in time>\nZDS4_HeadSetupMode(), <ERROR : Receive failed>\n",
+         "no complete reply within 2000 ms from /dev/ttyUSB0: is the controller connected and powered, and the cable sound?"},
+        {sent + "ZDS4_HeadSetupMode(), <ERROR : Reply longer than 16 bytes>\n",
+         "the reply from /dev/ttyUSB0 was longer than any reply to this request: is another device on the line?"},
+        {sent + "ZDS4_HeadSetupMode(), <ERROR : Send failed>\n", "the request could not be sent to /dev/ttyUSB0 within 2000 ms"},
+        {sentBcc + "ZDS4_HeadSetupMode(), <Receive Command : %EE$RMM0000100\r>\nZDS4_HeadSetupMode(), <ERROR : Invalid Operation>\n",
+         "the reply from /dev/ttyUSB0 failed its check (BCC): noise on the line? check the cable"},
+        {sent + "ZDS4_HeadSetupMode(), <Receive Command : garbage\r>\nZDS4_HeadSetupMode(), <ERROR : Invalid Operation>\n",
+         "the reply from /dev/ttyUSB0 is no reply frame (\"garbage\"): is another device on the line?"},
+        {sent + "ZDS4_HeadSetupMode(), <Receive Command : %EE$RMM00009**\r>\nZDS4_HeadSetupMode(), <ERROR : Invalid Operation>\n",
+         "the reply from /dev/ttyUSB0 has the wrong length, or a value that is malformed or outside its limits "
+         "(\"%EE$RMM00009**\")"},
+        // An earlier call's silence is not this call's reason.
+        {"X(), <ERROR : Receive failed>\n" + sent + "ZDS4_HeadSetupMode(), <ERROR : Send failed>\n",
+         "the request could not be sent to /dev/ttyUSB0 within 2000 ms"},
+        {sent, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(exchangeFailureReason(c.trace, link), c.reason) << c.trace;
+}
+
+TEST(FailureReasons, ConfigurationWarningsAreTheLinesOfIgnoredSettings) {
+    EXPECT_EQ(configurationWarnings("ZDS4_GetCount(), <Normal Complete> Connect Count(*lpCount)=0\n"
+                                    "ZDS4_SIMULATOR: \"abc\" is not a number of devices from 0 to 99\n"
+                                    "ZDS4_PORTS: entry \"A=/x\" left out: No such file or directory\n"
+                                    "B=/dev/pts/1: left out, the same port as A=/dev/pts/1\n"),
+              (std::vector<std::string>{"ZDS4_SIMULATOR: \"abc\" is not a number of devices from 0 to 99",
+                                        "ZDS4_PORTS: entry \"A=/x\" left out: No such file or directory",
+                                        "B=/dev/pts/1: left out, the same port as A=/dev/pts/1"}));
 }
 
 } // namespace

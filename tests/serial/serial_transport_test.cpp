@@ -64,7 +64,7 @@ class SerialTransport : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(peer.ok()) << "no pseudo-terminal available";
-        const std::string ports = "PTY1=" + peer.path() + ",/dev/zds4-nodev";
+        const std::string ports = "PTY1=" + peer.path() + ",/dev/zds4-nodev,/dev/null";
         setenv("ZDS4_PORTS", ports.c_str(), 1);
     }
     void TearDown() override {
@@ -93,7 +93,48 @@ protected:
 TEST_F(SerialTransport, ListsPortsFromTheEnvironment) {
     const int pty = indexOf("PTY1");
     ASSERT_GE(pty, 0);
-    EXPECT_EQ(indexOf("zds4-nodev"), pty + 1) << "a bare path is named after its last component";
+    EXPECT_EQ(indexOf("null"), pty + 1) << "a bare path is named after its last component";
+    EXPECT_EQ(indexOf("zds4-nodev"), -1) << "a path that does not exist is no controller";
+}
+
+// A count, then each serial number by index, costs one listing: the serial numbers come from
+// the count's snapshot while the configuration stays as it was.
+TEST(PortList, SerialNumbersByIndexComeFromTheLastCount) {
+    const std::string dir = ::testing::TempDir();
+    std::vector<std::string> files;
+    std::string ports;
+    for (int i = 0; i < 3; ++i) {
+        files.push_back(dir + "zds4-port-list-" + std::to_string(getpid()) + "-" + std::to_string(i));
+        ::close(::open(files.back().c_str(), O_CREAT | O_WRONLY, 0600));
+        ports += (i ? ",P" : "P") + std::to_string(i) + "=" + files.back();
+    }
+    setenv("ZDS4_PORTS", ports.c_str(), 1);
+    std::string removeAfterCount;
+    auto serials = [&] {
+        uint32_t count = 0;
+        EXPECT_EQ(ZDS4_GetCount(&count), 0u);
+        if (!removeAfterCount.empty())
+            ::unlink(removeAfterCount.c_str());
+        std::vector<std::string> got;
+        for (uint32_t i = 0; i < count; ++i) {
+            char name[256] = {};
+            EXPECT_EQ(ZDS4_GetSerialNumber(i, name), 0u);
+            got.push_back(name);
+        }
+        return got;
+    };
+    removeAfterCount = files[1]; // gone between the count and the reads by index
+    EXPECT_EQ(serials(), (std::vector<std::string>{"P0", "P1", "P2"}));
+    removeAfterCount.clear();
+    EXPECT_EQ(serials(), (std::vector<std::string>{"P0", "P2"})) << "the next count lists afresh";
+    setenv("ZDS4_PORTS", ("Q=" + files[0]).c_str(), 1);
+    char name[256] = {};
+    EXPECT_EQ(ZDS4_GetSerialNumber(0, name), 0u);
+    EXPECT_STREQ(name, "Q") << "a changed configuration is not answered from the snapshot";
+    EXPECT_EQ(ZDS4_GetSerialNumber(1, name), FT_DEVICE_NOT_FOUND);
+    unsetenv("ZDS4_PORTS");
+    for (const std::string &f : files)
+        ::unlink(f.c_str());
 }
 
 TEST_F(SerialTransport, OpensBySerialNumberWithLineSettings) {
@@ -258,7 +299,7 @@ TEST_F(SerialTransport, MissingPortIsNotOpened) {
     ZDS4_HANDLE h = nullptr;
     EXPECT_EQ(ZDS4_Open(&h, "zds4-nodev"), FT_DEVICE_NOT_FOUND);
     EXPECT_EQ(ZDS4_Open(&h, "NOT-LISTED"), FT_DEVICE_NOT_FOUND);
-    EXPECT_TRUE(trace.contains("serial port /dev/zds4-nodev not opened: No such file or directory\n"));
+    EXPECT_TRUE(trace.contains("ZDS4_PORTS: entry \"zds4-nodev=/dev/zds4-nodev\" left out: No such file or directory\n"));
 }
 
 TEST(PortList, ParsesEntriesAndLeavesOutBadOnes) {

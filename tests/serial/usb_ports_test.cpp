@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace driver;
+using namespace std::string_literals;
 
 void writeFile(const fs::path &path, const std::string &text) {
     fs::create_directories(path.parent_path());
@@ -57,12 +58,12 @@ protected:
         const fs::path device = sys / "devices/pci0000:00/usb1" / usbName;
         writeFile(device / "idVendor", vidPid.substr(0, 4) + "\n");
         writeFile(device / "idProduct", vidPid.substr(5) + "\n");
-        writeFile(device / "bNumInterfaces", " " + std::to_string(ttys.size()) + "\n");
+        writeFile(device / "bNumInterfaces", " "s + std::to_string(ttys.size()) + "\n");
         if (!serial.empty())
             writeFile(device / "serial", serial + "\n");
         for (size_t i = 0; i < ttys.size(); ++i) {
             const fs::path port = device / (usbName + ":1." + std::to_string(i)) / ttys[i];
-            writeFile(port.parent_path() / "bInterfaceNumber", "0" + std::to_string(i) + "\n");
+            writeFile(port.parent_path() / "bInterfaceNumber", "0"s.append(std::to_string(i)).append("\n"));
             writeFile(port / "latency_timer", "16\n");
             fs::create_directory_symlink(sys / "bus/usb-serial/drivers" / driver, port / "driver");
             fs::create_directory_symlink(port, sys / "bus/usb-serial/devices" / ttys[i]);
@@ -121,7 +122,8 @@ TEST_F(FakeTree, ListsAdaptersOpensTheirByIdNameAndCountsOneFileOnce) {
     const std::string ports = "AGAIN=" + ttyUSB1 + ",P1=/dev/zds4-nodev,P2=" + (dev / "serial/by-id/../../ttyUSB1").string();
     setenv("ZDS4_PORTS", ports.c_str(), 1);
     test::TraceCapture trace;
-    EXPECT_EQ(listed(), (std::vector<std::string>{"A1234567", "KV000042", "P1"}));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"A1234567", "KV000042"})) << "P1 names no file";
+    EXPECT_TRUE(trace.contains("ZDS4_PORTS: entry \"P1=/dev/zds4-nodev\" left out: No such file or directory\n"));
 
     std::vector<DeviceEntry> entries = listSerialPorts();
     std::unique_ptr<Device> device;

@@ -2,11 +2,20 @@
 
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <cstdlib>
-#include <map>
+#include <regex>
+#include <string_view>
 
+#include "catalogue.h"
 #include "commands.h"
 #include "errors.h"
+#include "output.h"
+#include "reasons.h"
+
+#include <strings.h>
+#include <algorithm>
+#include <tuple>
 
 #ifndef ZDS4_TOOL_VERSION
 #define ZDS4_TOOL_VERSION "unknown"
@@ -27,21 +36,69 @@ void addIndexOptions(CLI::App *cmd, IndexOptions &index) {
     cmd->add_option("--out", index.out, "Output index of an output function: 0 OUT1, 1 OUT2 (default 0)");
 }
 
-void addBufferOutputOptions(CLI::App *cmd, BufferOutputOptions &b, bool withForm) {
-    static const std::map<std::string, Form> kForms{{"normal", Form::Normal}, {"binary", Form::Binary}, {"rapid", Form::Rapid}};
-    if (withForm)
-        cmd->add_option("--form", b.form, "Upload form: normal, binary or rapid")
-            ->transform(CLI::CheckedTransformer(kForms, CLI::ignore_case).description(""))
-            ->type_name("FORM")
-            ->default_str("rapid");
+void addBufferOutputOptions(CLI::App *cmd, BufferOutputOptions &b, std::string &form) {
+    // Taken as text and checked after parsing, so that a wrong name gets our own message.
+    cmd->add_option("--form", form, "Upload form: normal, binary or rapid")->type_name("FORM")->default_str("rapid");
     cmd->add_option("--out", b.output, "Output: 0 OUT1, 1 OUT2")->default_val(0)->check(CLI::Range(0u, 1u));
     cmd->add_option("--csv", b.csv, "Write the points as CSV (point,value) to FILE, or to standard output for -")
         ->type_name("FILE");
 }
 
+// The options of `buffer run` that change the procedure's settings, row by
+// row of its table.
+struct SettingOption {
+    const char *function;
+    const char *flag;
+    const char *help;
+};
+constexpr std::array<SettingOption, facts::kBufferingSettings.size()> kSettingOptions{{
+    {"ZDS4_BufferingMode", "--mode", "Buffering mode (BufferingMode)"},
+    {"ZDS4_BufferingType", "--type", "Buffering type (BufferingType)"},
+    {"ZDS4_BufferingRate", "--rate", "Buffering rate code 0-15 (BufferingRate)"},
+    {"ZDS4_BufferStoreNum", "--points", "Number of points to store (BufferStoreNum)"},
+    {"ZDS4_BufferSampleTriggerStoreNum", "--sample-trigger-points",
+     "Sampling trigger accumulation amount (BufferSampleTriggerStoreNum)"},
+    {"ZDS4_BufferSelfStop", "--self-stop", "Self stop 0/1 (BufferSelfStop)"},
+    {"ZDS4_BufferEventCondition", "--event", "Trigger condition of the output (BufferEventCondition)"},
+    {"ZDS4_BufferTriggerDelay", "--trigger-delay", "Trigger delay (BufferTriggerDelay)"},
+    {"ZDS4_BufferTriggerPoint", "--trigger-point", "Trigger point (BufferTriggerPoint)"},
+}};
+constexpr bool optionsFollowTheProcedure = [] {
+    for (size_t i = 0; i < kSettingOptions.size(); ++i)
+        if (std::string_view(kSettingOptions[i].function) != facts::kBufferingSettings[i].function)
+            return false;
+    return true;
+}();
+static_assert(optionsFollowTheProcedure, "kSettingOptions must list the procedure's settings in their order");
+
+// A setting's option, parsed in the type its function takes (a signed long
+// setting, else unsigned), so that a value of the wrong sign is a usage error.
+template <typename T> void addTypedOption(CLI::App *cmd, const SettingOption &o, int64_t &value) {
+    cmd->add_option_function<T>(o.flag, [&value](const T &v) { value = v; }, o.help)
+        ->default_str(std::to_string(value));
+}
+
+void addSettingOption(CLI::App *cmd, const SettingOption &o, int64_t &value) {
+    if (findFunction(o.function)->engine == Engine::Long)
+        addTypedOption<int32_t>(cmd, o, value);
+    else
+        addTypedOption<uint32_t>(cmd, o, value);
+}
+
+// "zds4: --points takes 1 to 96000 (ZDS4_BufferStoreNum), not 0" when value is outside the
+// limits of the function's row; empty when it is inside.
+std::string outsideLimits(const char *flag, std::string_view function, int64_t value) {
+    const FunctionInfo &f = *findFunction(function);
+    const Limits l = f.limits().front();
+    if (static_cast<double>(value) >= l.minimum && static_cast<double>(value) <= l.maximum)
+        return {};
+    return "zds4: " + std::string(flag) + " takes " + limitsText(f) + " (" + f.name + "), not " + std::to_string(value);
+}
+
 // "zds4: unknown command X (a, b or c)" for the deepest command that wanted a subcommand and got
 // something else; empty when nothing was left over.
-std::string unknownCommand(const CLI::App &app) {
+// The deepest command given on the line.
+const CLI::App *deepestCommand(const CLI::App &app) {
     const CLI::App *at = &app;
     for (bool deeper = true; deeper;) {
         deeper = false;
@@ -52,6 +109,11 @@ std::string unknownCommand(const CLI::App &app) {
                 break;
             }
     }
+    return at;
+}
+
+std::string unknownCommand(const CLI::App &app) {
+    const CLI::App *at = deepestCommand(app);
     const std::vector<std::string> left = app.remaining(true);
     const std::vector<const CLI::App *> choices = at->get_subcommands({});
     if (left.empty() || choices.empty())
@@ -60,6 +122,55 @@ std::string unknownCommand(const CLI::App &app) {
     for (size_t i = 0; i < choices.size(); ++i)
         line += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i]->get_name();
     return line + ")";
+}
+
+// "zds4 buffer read" for the deepest command given.
+std::string commandPath(const CLI::App &app) {
+    std::string path;
+    for (const CLI::App *at = deepestCommand(app); at; at = at->get_parent())
+        path = at->get_name() + (path.empty() ? "" : " " + path);
+    return path;
+}
+
+// The option parser's complaint in the tool's own words: what was wrong and where to read more.
+std::string usageLine(const CLI::ParseError &e, const CLI::App &app) {
+    const std::string what = e.what();
+    std::smatch m;
+    std::string line;
+    if (std::regex_match(what, m, std::regex("Could not convert: (\\S+) = (.*)")))
+        line = m[1].str() + " takes a whole number" + (m[2].str().rfind('-', 0) == 0 ? " from 0" : "") + ", not \"" +
+               m[2].str() + "\"";
+    else if (std::regex_match(what, m, std::regex("(\\S+): Value (.*) not in range (\\S+) to (\\S+)")))
+        line = m[1].str() + " takes " + m[3].str() + " to " + m[4].str() + ", not \"" + m[2].str() + "\"";
+    else if (std::regex_match(what, m, std::regex("The following arguments? (?:was|were) not expected: (.*)")))
+        line = "unexpected argument " + m[1].str();
+    else if (std::regex_match(what, m, std::regex("(\\S+) excludes (\\S+)")))
+        line = m[1].str() + " and " + m[2].str() + " cannot be given together";
+    else if (std::regex_match(what, m, std::regex("(\\S+): (\\d+) required \\S+ missing")))
+        line = m[1].str() + " needs a value";
+    else if (std::regex_match(what, m, std::regex("(.*) is required")))
+        line = m[1].str() == "A subcommand" ? "a command is required" : m[1].str() + " is required";
+    else
+        line = what;
+    return "zds4: " + line + " (see " + commandPath(app) + " --help)";
+}
+
+std::optional<Form> formNamed(const std::string &name) {
+    static constexpr std::pair<const char *, Form> kForms[] = {
+        {"normal", Form::Normal}, {"binary", Form::Binary}, {"rapid", Form::Rapid}};
+    for (const auto &[text, form] : kForms)
+        if (strcasecmp(name.c_str(), text) == 0)
+            return form;
+    return std::nullopt;
+}
+
+// {"error": line, "status": status, and for a failed call its function, result and controller code}
+void printJsonError(std::ostream &out, const std::string &line, int status, const std::optional<CallOutcome> &call) {
+    out << "{\"error\": " << jsonString(line) << ", \"status\": " << status;
+    if (call)
+        out << ", \"function\": " << jsonString(call->function) << ", \"result\": " << call->result
+            << ", \"controller_error\": " << call->controllerError;
+    out << "}\n";
 }
 
 } // namespace
@@ -82,7 +193,9 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
         ->excludes(deviceOption);
     app.add_flag("--bcc", device.bcc, "Send and check block check characters");
     auto *timeoutOption =
-        app.add_option("--timeout", timeout, "Read and write time-out per byte in ms (through the maintenance entry)")
+        app.add_option("--timeout", timeout,
+                       "Longest wait for a whole reply (and for a write) in ms, default 10000; a long reply gets\n"
+                       "its time on the wire at 921600 baud on top (set through the maintenance entry)")
             ->check(CLI::Range(1u, 600000u))
             ->type_name("MS");
     app.add_flag("--trace", trace, "The library's trace on standard error");
@@ -92,6 +205,10 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
     bool namesOnly = false;
     auto *functionsCmd = app.add_subcommand("functions", "List the setting, state and action functions with kind, index and limits");
     functionsCmd->add_flag("--names", namesOnly, "Names only, one a line");
+    bool longForm = false;
+    functionsCmd->add_flag("--long", longForm, "With what each function reads, writes or runs, and what its values are where that is\n"
+                                                   "known (what a code of a mode or selection picks, the controller's manual says)")
+        ->excludes("--names");
 
     std::string name, value;
     IndexOptions index;
@@ -118,17 +235,8 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
         "run", "Write the buffering settings, start buffering, wait for the points (with a progress bar on a\n"
                "terminal), stop it and upload the stored points. Ctrl-C stops buffering before zds4 exits.");
     bufferRun->add_option("--cycle", s.samplingCycle, "Sampling cycle code 0-9 (CmnSamplingCycle; default: left as it is)");
-    bufferRun->add_option("--mode", s.mode, "Buffering mode (BufferingMode)")->default_val(0);
-    bufferRun->add_option("--type", s.type, "Buffering type (BufferingType)")->default_val(1);
-    bufferRun->add_option("--rate", s.rate, "Buffering rate code 0-15 (BufferingRate)")->default_val(0);
-    bufferRun->add_option("--points", s.points, "Number of points to store (BufferStoreNum)")->default_val(10000);
-    bufferRun->add_option("--sample-trigger-points", s.sampleTriggerPoints,
-                          "Sampling trigger accumulation amount (BufferSampleTriggerStoreNum)")
-        ->default_val(1);
-    bufferRun->add_option("--self-stop", s.selfStop, "Self stop 0/1 (BufferSelfStop)")->default_val(0);
-    bufferRun->add_option("--event", s.eventCondition, "Trigger condition of the output (BufferEventCondition)")->default_val(0);
-    bufferRun->add_option("--trigger-delay", s.triggerDelay, "Trigger delay (BufferTriggerDelay)")->default_val(0);
-    bufferRun->add_option("--trigger-point", s.triggerPoint, "Trigger point (BufferTriggerPoint)")->default_val(1);
+    for (size_t i = 0; i < kSettingOptions.size(); ++i)
+        addSettingOption(bufferRun, kSettingOptions[i], s.values[i]);
     bufferRun->add_option("--poll", runOptions.pollMs, "Time between buffer state reads in ms")
         ->default_val(200)
         ->check(CLI::Range(10u, 60000u))
@@ -138,14 +246,15 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
         ->type_name("S");
     bool noProgress = false;
     bufferRun->add_flag("--no-progress", noProgress, "No progress bar, even on a terminal");
-    addBufferOutputOptions(bufferRun, runOptions.output, true);
+    std::string runForm = "rapid", readForm = "rapid";
+    addBufferOutputOptions(bufferRun, runOptions.output, runForm);
 
     uint32_t from = 0, to = 0;
     BufferOutputOptions readOptions;
     auto *bufferRead = buffer->add_subcommand("read", "Read stored points A to B of an output");
     bufferRead->add_option("--from", from, "First point")->required()->type_name("A");
     bufferRead->add_option("--to", to, "Last point")->required()->type_name("B");
-    addBufferOutputOptions(bufferRead, readOptions, true);
+    addBufferOutputOptions(bufferRead, readOptions, readForm);
 
     auto *limit = app.add_subcommand("limit", "Limit data: the four sets upper1, upper2, lower1, lower2 to and from CSV");
     limit->require_subcommand(1);
@@ -160,23 +269,67 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
     limitSetCmd->add_option("SET", limitSet, "upper1, upper2, lower1 or lower2")->required();
     limitSetCmd->add_option("FILE", limitFile, "CSV file, or -")->required();
 
+    // Usage errors are found before any output; with --json they are a JSON object too.
+    json = std::find(argv, argv + argc, std::string_view("--json")) != argv + argc;
+    auto usage = [&](const std::string &line) {
+        err << line << "\n";
+        if (json)
+            printJsonError(out, line, kExitUsage, std::nullopt);
+        return kExitUsage;
+    };
     try {
         app.parse(argc, argv);
     } catch (const CLI::RequiredError &e) {
         // A mistyped command is left over unparsed: name it, rather than ask for a command.
-        if (const std::string unknown = unknownCommand(app); !unknown.empty()) {
-            err << unknown << "\n";
-            return kExitUsage;
-        }
+        if (const std::string unknown = unknownCommand(app); !unknown.empty())
+            return usage(unknown);
+        return usage(usageLine(e, app));
+    } catch (const CLI::CallForHelp &e) {
         app.exit(e, out, err);
-        return kExitUsage;
+        return kExitOk;
+    } catch (const CLI::CallForAllHelp &e) {
+        app.exit(e, out, err);
+        return kExitOk;
+    } catch (const CLI::CallForVersion &e) {
+        app.exit(e, out, err);
+        return kExitOk;
     } catch (const CLI::ParseError &e) {
-        const int status = app.exit(e, out, err);
-        return status == 0 ? kExitOk : kExitUsage;
+        return usage(usageLine(e, app));
+    }
+    for (auto [given, form, command] : {std::tuple{&runForm, &runOptions.output.form, bufferRun},
+                                        std::tuple{&readForm, &readOptions.form, bufferRead}}) {
+        if (!*command)
+            continue;
+        if (const std::optional<Form> f = formNamed(*given))
+            *form = *f;
+        else
+            return usage("zds4: --form takes normal, binary or rapid, not \"" + *given + "\" (see " +
+                         commandPath(app) + " --help)");
+    }
+    // The buffering settings against their rows' limits before anything is written, so that
+    // bad input changes nothing on the controller.
+    if (*bufferRun) {
+        if (s.samplingCycle)
+            if (const std::string bad = outsideLimits("--cycle", "CmnSamplingCycle", *s.samplingCycle); !bad.empty())
+                return usage(bad);
+        for (size_t i = 0; i < kSettingOptions.size(); ++i)
+            if (const std::string bad = outsideLimits(kSettingOptions[i].flag, kSettingOptions[i].function, s.values[i]);
+                !bad.empty())
+                return usage(bad);
     }
 
     if (trace)
         setenv("ZDS4_TRACE", "stderr", 1); // read by the library at its first trace
+    // Else the trace comes back to the tool, which reads the reasons of a failure from it.
+    TraceChannel &channel = TraceChannel::instance();
+    channel.start();
+    channel.beginCommand();
+    clearLinkInUse();
+    // Configuration the library ignored is said once, on standard error.
+    auto warn = [&] {
+        for (const std::string &w : channel.takeWarnings())
+            err << "zds4: " << w << "\n";
+    };
     if (!serial.empty())
         device.serial = serial;
     if (*timeoutOption)
@@ -187,7 +340,7 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
         if (*list)
             listCommand(o);
         else if (*functionsCmd)
-            functionsCommand(o, namesOnly);
+            functionsCommand(o, namesOnly, longForm);
         else if (*get)
             getCommand(o, device, name, index);
         else if (*set)
@@ -202,15 +355,25 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
             limitGetCommand(o, device, limitSet, limitFile, limitFrom, limitTo);
         else if (*limitSetCmd)
             limitSetCommand(o, device, limitSet, limitFile);
-        out.flush();
+        // A status of 0 means the output is where it was asked to be.
+        checkWritten(out);
+        warn();
         return kExitOk;
     } catch (const Failure &f) {
         out.flush();
+        warn();
         err << f.what() << "\n";
+        if (json)
+            printJsonError(out, f.what(), f.status, f.call);
+        out.flush();
         return f.status;
     } catch (const std::exception &e) {
         out.flush();
+        warn();
         err << "zds4: " << e.what() << "\n";
+        if (json)
+            printJsonError(out, std::string("zds4: ") + e.what(), kExitCallFailed, std::nullopt);
+        out.flush();
         return kExitCallFailed;
     }
 }

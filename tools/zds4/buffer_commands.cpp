@@ -2,9 +2,13 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -13,6 +17,8 @@
 #include "errors.h"
 #include "interrupt.h"
 #include "progress.h"
+#include "protocol/buffer_tables.h"
+#include "reasons.h"
 #include "values.h"
 
 namespace zds4::cli {
@@ -29,9 +35,10 @@ const char *formName(Form f) {
     return "?";
 }
 
-// One integer or long setting written through its exported function, by name from the function list.
-void write(const Device &device, const char *shortName, uint32_t index, int64_t value) {
-    const FunctionInfo &f = *findFunction(shortName);
+// One integer or long setting written through its exported function, by name from the function list
+// (with or without ZDS4_).
+void write(const Device &device, const char *name, uint32_t index, int64_t value) {
+    const FunctionInfo &f = *findFunction(name);
     CallValue v;
     v.integer = static_cast<uint32_t>(value);
     v.longValue = static_cast<int32_t>(value);
@@ -51,11 +58,13 @@ uint32_t read(const Device &device, const char *shortName, uint32_t index) {
     return v.integer;
 }
 
-// Points from..to of one output, as millionths, in the chosen form.
-std::vector<int64_t> readPoints(const Device &device, uint32_t output, Form form, uint32_t from, uint32_t to) {
+// Points from..to of one output, as millionths, in the chosen form. A refused
+// range ends with refusedStatus: bad input where the user named the range.
+std::vector<int64_t> readPoints(const Device &device, uint32_t output, Form form, uint32_t from, uint32_t to,
+                                ExitStatus refusedStatus = kExitCallFailed) {
     // The library refuses a reversed or out-of-range request itself; no buffer for it.
     const size_t n = to >= from ? size_t{to} - from + 1 : 0;
-    const size_t width = form == Form::Normal ? 11 : form == Form::Rapid ? 12 : 4;
+    const size_t width = facts::pointBytes(form);
     std::vector<char> data(n * width + 1);
     BufferDataRequest request{from, to, 0, data.data()};
     uint32_t r = 0;
@@ -77,8 +86,9 @@ std::vector<int64_t> readPoints(const Device &device, uint32_t output, Form form
         break;
     }
     if (r != 0)
-        callFailed(function, r, "points " + std::to_string(from) + " to " + std::to_string(to) + " of OUT" +
-                                    std::to_string(output + 1));
+        callFailed(function, r,
+                   "points " + std::to_string(from) + " to " + std::to_string(to) + " of OUT" + std::to_string(output + 1),
+                   r == ZDS4_RESULT_INVALID_PARAMETER ? refusedStatus : kExitCallFailed);
     std::vector<int64_t> points;
     points.reserve(n);
     for (size_t i = 0; i < n; ++i) {
@@ -97,15 +107,22 @@ std::vector<int64_t> readPoints(const Device &device, uint32_t output, Form form
     return points;
 }
 
-void writePoints(Output &o, const BufferOutputOptions &b, uint32_t from, const std::vector<int64_t> &points,
-                 const std::string &summary) {
-    std::optional<CsvTarget> csv;
-    if (b.csv) {
-        csv.emplace(o, *b.csv);
+// The command that reads the same points again, for a failure after they were stored.
+std::string readAgainHint(const BufferOutputOptions &b, uint32_t from, size_t count) {
+    return "the points stay stored in the controller: zds4 buffer read --from " + std::to_string(from) + " --to " +
+           std::to_string(from + count - 1) + " --out " + std::to_string(b.output) + " --form " + formName(b.form) +
+           " --csv FILE";
+}
+
+// csv, when given, was opened before the points were fetched (so that an unwritable path
+// costs no cycle); the points go there, else to standard output.
+void writePoints(Output &o, const BufferOutputOptions &b, std::optional<CsvTarget> &csv, uint32_t from,
+                 const std::vector<int64_t> &points, const std::string &summary) {
+    if (csv) {
         csv->stream() << "point,value\n";
         for (size_t i = 0; i < points.size(); ++i)
             csv->stream() << from + i << "," << formatMillionths(points[i]) << "\n";
-        csv->close();
+        csv->close(points.empty() ? std::string() : readAgainHint(b, from, points.size()));
     }
     if (o.json && !(csv && csv->toStandardOutput())) {
         o.out << "{\"output\": " << b.output + 1 << ", \"form\": \"" << formName(b.form) << "\", \"first_point\": " << from
@@ -119,6 +136,22 @@ void writePoints(Output &o, const BufferOutputOptions &b, uint32_t from, const s
     } else if (!csv->toStandardOutput()) {
         o.out << summary << ", " << points.size() << " points written to " << *b.csv << "\n";
     }
+    if (!points.empty())
+        checkWritten(o.out, "standard output", readAgainHint(b, from, points.size()));
+}
+
+void openCsv(Output &o, const BufferOutputOptions &b, std::optional<CsvTarget> &csv) {
+    if (b.csv)
+        csv.emplace(o, *b.csv);
+}
+
+// A range the user named, checked against the row's points before the controller is asked.
+void checkRange(uint32_t from, uint32_t to, uint32_t lowest, uint32_t highest) {
+    if (from > to)
+        throw Failure(kExitUsage, "zds4: --from " + std::to_string(from) + " is after --to " + std::to_string(to));
+    if (from < lowest || to > highest)
+        throw Failure(kExitUsage, "zds4: points " + std::to_string(from) + " to " + std::to_string(to) +
+                                      " are outside " + std::to_string(lowest) + " to " + std::to_string(highest));
 }
 
 // Sleeps up to ms, in short steps so that Ctrl-C is seen promptly.
@@ -134,13 +167,14 @@ public:
     explicit RunningBuffering(const Device &device) : device_(device) {}
     ~RunningBuffering() {
         if (!stopped_) {
-            CallValue v; // 0: stop
-            findFunction("ExecBuffering")->invoke(device_.handle(), 0, ZDS4_WRITE, v, device_.bcc());
+            CallValue v;
+            v.integer = facts::kStopBufferingValue;
+            findFunction(facts::kStartBuffering.function)->invoke(device_.handle(), 0, ZDS4_WRITE, v, device_.bcc());
         }
     }
     void stop() {
         stopped_ = true;
-        write(device_, "ExecBuffering", 0, 0);
+        write(device_, facts::kStartBuffering.function, 0, facts::kStopBufferingValue);
     }
 
 private:
@@ -152,6 +186,31 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(),
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// A CSV field in quotes, quotes in it doubled.
+std::string csvQuoted(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// The longest line a point,value file may hold (a point and a value take some twenty characters).
+constexpr size_t kLongestLine = 256;
+
+// The next line into line, read no further than one character past kLongestLine, so that a
+// file without line ends cannot fill the memory; false at the end of the input.
+bool boundedLine(std::istream &in, std::string &line) {
+    line.clear();
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+        if (c == '\n')
+            return true;
+        line += static_cast<char>(c);
+        if (line.size() > kLongestLine)
+            return true;
+    }
+    return !line.empty();
 }
 
 uint32_t limitSetIndex(const std::string &set) {
@@ -174,11 +233,13 @@ void bufferAndWait(Output &o, const Device &device, const BufferRunOptions &run)
     const uint32_t out = run.output.output;
     WatchInterrupts watch;
     RunningBuffering buffering(device);
-    write(device, "ExecBuffering", 0, 1);
+    write(device, facts::kStartBuffering.function, 0, facts::kStartBuffering.value);
     const auto start = Clock::now();
     ProgressBar bar(o, run.progress && o.errIsTerminal);
+    const auto points = static_cast<uint32_t>(run.settings.valueOf("ZDS4_BufferStoreNum"));
     for (;;) {
         pause(run.pollMs);
+        TraceChannel::instance().restart(); // the trace of this poll only
         if (interruptRequested()) {
             bar.finish();
             buffering.stop();
@@ -186,8 +247,9 @@ void bufferAndWait(Output &o, const Device &device, const BufferRunOptions &run)
         }
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const uint32_t state = read(device, "GetBufferState", out);
-        bar.update(state == 3 ? run.settings.points : read(device, "GetBufferFinalDataPoint", out), run.settings.points, elapsed);
-        if (state == 3)
+        const bool full = state == facts::kBufferFullState;
+        bar.update(full ? points : read(device, "GetBufferFinalDataPoint", out), points, elapsed);
+        if (full)
             break;
         if (elapsed > run.maxWaitS) {
             bar.finish();
@@ -202,64 +264,86 @@ void bufferAndWait(Output &o, const Device &device, const BufferRunOptions &run)
 
 } // namespace
 
+int64_t BufferSettings::valueOf(std::string_view function) const {
+    for (size_t i = 0; i < facts::kBufferingSettings.size(); ++i)
+        if (facts::kBufferingSettings[i].function == function)
+            return values[i];
+    throw std::logic_error("no buffering setting " + std::string(function));
+}
+
 void bufferRunCommand(Output &o, const DeviceOptions &d, const BufferRunOptions &run) {
     const BufferSettings &s = run.settings;
     const uint32_t out = run.output.output;
+    std::optional<CsvTarget> csv;
+    openCsv(o, run.output, csv);
     Device device(d);
     if (s.samplingCycle)
         write(device, "CmnSamplingCycle", 0, *s.samplingCycle);
-    write(device, "BufferingMode", 0, s.mode);
-    write(device, "BufferingType", 0, s.type);
-    write(device, "BufferingRate", 0, s.rate);
-    write(device, "BufferStoreNum", 0, s.points);
-    write(device, "BufferSampleTriggerStoreNum", 0, s.sampleTriggerPoints);
-    write(device, "BufferSelfStop", 0, s.selfStop);
-    write(device, "BufferEventCondition", out, s.eventCondition);
-    write(device, "BufferTriggerDelay", 0, s.triggerDelay);
-    write(device, "BufferTriggerPoint", 0, s.triggerPoint);
+    for (size_t i = 0; i < facts::kBufferingSettings.size(); ++i) {
+        const facts::ProcedureWrite &setting = facts::kBufferingSettings[i];
+        write(device, setting.function, setting.index == facts::ProcedureIndex::Output ? out : 0, s.values[i]);
+    }
 
     bufferAndWait(o, device, run);
     const uint32_t last = read(device, "GetBufferFinalDataPoint", out);
     const std::vector<int64_t> points = readPoints(device, out, run.output.form, 1, last);
-    writePoints(o, run.output, 1, points, "final data point " + std::to_string(last));
+    writePoints(o, run.output, csv, 1, points, "final data point " + std::to_string(last));
 }
 
 void bufferReadCommand(Output &o, const DeviceOptions &d, uint32_t from, uint32_t to, const BufferOutputOptions &b) {
+    const buffer::BufferDataRow &row = buffer::kBufferDataTable[b.form == Form::Normal   ? buffer::kNormalRow
+                                                                : b.form == Form::Rapid ? buffer::kRapidRow
+                                                                                        : buffer::kBinaryRow];
+    checkRange(from, to, row.lowestPoint, row.highestPoint);
+    std::optional<CsvTarget> csv;
+    openCsv(o, b, csv);
     Device device(d);
-    const std::vector<int64_t> points = readPoints(device, b.output, b.form, from, to);
-    writePoints(o, b, from, points, "points " + std::to_string(from) + " to " + std::to_string(to));
+    // A refusal of the range the user named is bad input, not a failed call.
+    const std::vector<int64_t> points = readPoints(device, b.output, b.form, from, to, kExitUsage);
+    writePoints(o, b, csv, from, points, "points " + std::to_string(from) + " to " + std::to_string(to));
 }
 
 void limitGetCommand(Output &o, const DeviceOptions &d, const std::string &set, const std::string &file,
                      std::optional<uint32_t> from, std::optional<uint32_t> to) {
     const uint32_t row = limitSetIndex(set);
+    const buffer::LimitDataRow &limits = buffer::kLimitDataTable[row];
+    if (from && to)
+        checkRange(*from, *to, limits.lowestPoint, limits.highestPoint);
+    CsvTarget csv(o, file);
     Device device(d);
     const uint32_t first = from.value_or(1);
     // By default the points the buffering stores: the limits apply to them.
     const uint32_t last = to ? *to : read(device, "BufferStoreNum", 0);
-    const size_t n = last >= first ? size_t{last} - first + 1 : 0;
-    std::vector<char> data(n * 11 + 1);
+    checkRange(first, last, limits.lowestPoint, limits.highestPoint);
+    const size_t n = size_t{last} - first + 1;
+    std::vector<char> data(n * facts::kLimitPointBytes + 1);
     LimitDataRequest request{first, last, data.data()};
     if (const uint32_t r = kLimitFunctions[row](device.handle(), ZDS4_READ, &request, device.bcc()); r != 0)
         callFailed(kLimitFunctionNames[row], r, "points " + std::to_string(first) + " to " + std::to_string(last));
-    CsvTarget csv(o, file);
     csv.stream() << "point,value\n";
     for (size_t i = 0; i < n; ++i) {
-        const std::string_view text(data.data() + i * 11, 11);
+        const std::string_view text(data.data() + i * facts::kLimitPointBytes, facts::kLimitPointBytes);
         // The library moves limit texts unchecked; show one that is no number as it came.
         const auto m = fixedTextMillionths(text);
-        csv.stream() << first + i << "," << (m ? formatMillionths(*m) : "\"" + std::string(text) + "\"") << "\n";
+        csv.stream() << first + i << "," << (m ? formatMillionths(*m) : csvQuoted(printable(text))) << "\n";
     }
     csv.close();
 }
 
 void limitSetCommand(Output &, const DeviceOptions &d, const std::string &set, const std::string &file) {
     const uint32_t row = limitSetIndex(set);
+    const buffer::LimitDataRow &limits = buffer::kLimitDataTable[row];
     std::ifstream fileStream;
     if (file != "-") {
+        // A device or a FIFO could feed lines for ever (/dev/zero): regular files only.
+        struct stat st{};
+        if (::stat(file.c_str(), &st) != 0)
+            throw Failure(kExitFile, "zds4: cannot read " + file + ": " + std::strerror(errno));
+        if (!S_ISREG(st.st_mode))
+            throw Failure(kExitFile, "zds4: cannot read " + file + ": not a regular file (give a CSV file, or - for standard input)");
         fileStream.open(file);
         if (!fileStream)
-            throw Failure(kExitFile, "zds4: cannot read " + file);
+            throw Failure(kExitFile, "zds4: cannot read " + file + ": " + std::strerror(errno));
     }
     std::istream &in = file == "-" ? std::cin : fileStream;
     // point,value lines, an optional header first; the points must follow one another.
@@ -268,7 +352,10 @@ void limitSetCommand(Output &, const DeviceOptions &d, const std::string &set, c
     uint32_t first = 0;
     uint64_t expected = 0; // the point after the last; 64 bits, so that none wraps to a valid one
     std::string line;
-    for (unsigned lineNo = 1; std::getline(in, line); ++lineNo) {
+    for (unsigned lineNo = 1; boundedLine(in, line); ++lineNo) {
+        if (line.size() > kLongestLine)
+            throw Failure(kExitUsage, "zds4: " + file + ":" + std::to_string(lineNo) + ": line longer than " +
+                                          std::to_string(kLongestLine) + " characters");
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (lineNo == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
@@ -294,6 +381,10 @@ void limitSetCommand(Output &, const DeviceOptions &d, const std::string &set, c
             first = *point;
         else if (*point != expected)
             bad("point " + std::to_string(*point) + " does not follow point " + std::to_string(expected - 1));
+        // Stop at the first point the set cannot hold, whatever follows.
+        if (*point < limits.lowestPoint || *point > limits.highestPoint)
+            bad("point " + std::to_string(*point) + " is outside " + std::to_string(limits.lowestPoint) + " to " +
+                std::to_string(limits.highestPoint));
         expected = uint64_t{*point} + 1;
         texts += *text;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZDS4_DLL.h"
+#include "zds4_facts/point_widths.h"
 
 namespace zds4::cli {
 
@@ -36,7 +37,7 @@ struct CallValue {
     uint32_t integer = 0;
     double real = 0;
     int32_t longValue = 0;
-    char record[34] = {};      // dual-output record
+    char record[facts::kOutAllRecordBytes] = {}; // dual-output record, the longer of the two
     uint8_t memCopy[3] = {};   // source, destination, command
 };
 

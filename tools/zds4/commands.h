@@ -2,12 +2,16 @@
 // Output and throws a Failure for anything that goes wrong.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "device.h"
 #include "output.h"
+#include "zds4_facts/buffering_procedure.h"
+#include "zds4_facts/point_widths.h"
 
 namespace zds4::cli {
 
@@ -17,7 +21,8 @@ struct IndexOptions {
 };
 
 void listCommand(Output &o);
-void functionsCommand(Output &o, bool namesOnly);
+// longForm adds what each function reads, writes or runs and what its values are.
+void functionsCommand(Output &o, bool namesOnly, bool longForm = false);
 void getCommand(Output &o, const DeviceOptions &d, const std::string &name, const IndexOptions &index);
 void setCommand(Output &o, const DeviceOptions &d, const std::string &name, const std::string &value,
                 const IndexOptions &index);
@@ -29,7 +34,7 @@ struct MeasureOptions {
 };
 void measureCommand(Output &o, const DeviceOptions &d, const MeasureOptions &m);
 
-enum class Form { Normal, Binary, Rapid };
+using Form = facts::PointForm;
 
 struct BufferOutputOptions {
     Form form = Form::Rapid;
@@ -37,20 +42,24 @@ struct BufferOutputOptions {
     std::optional<std::string> csv;
 };
 
-// The buffering settings written before a cycle starts, in this order; the
-// defaults are those of the console's buffering procedure, which leaves the
-// sampling cycle as it is.
+// The buffering settings written before a cycle starts: the sampling cycle
+// when one is given (the console's procedure leaves it as it is), then the
+// procedure's settings in their order, each value an option whose default is
+// the procedure's.
 struct BufferSettings {
     std::optional<uint32_t> samplingCycle;
-    uint32_t mode = 0;
-    uint32_t type = 1;
-    uint32_t rate = 0;
-    uint32_t points = 10000;
-    uint32_t sampleTriggerPoints = 1;
-    uint32_t selfStop = 0;
-    uint32_t eventCondition = 0;
-    int32_t triggerDelay = 0;
-    uint32_t triggerPoint = 1;
+    std::array<int64_t, facts::kBufferingSettings.size()> values = procedureValues();
+
+    // The value written to one function of the procedure's settings.
+    int64_t valueOf(std::string_view function) const;
+
+private:
+    static constexpr std::array<int64_t, facts::kBufferingSettings.size()> procedureValues() {
+        std::array<int64_t, facts::kBufferingSettings.size()> v{};
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] = facts::kBufferingSettings[i].value;
+        return v;
+    }
 };
 
 struct BufferRunOptions {

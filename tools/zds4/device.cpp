@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "errors.h"
+#include "output.h"
+#include "reasons.h"
+#include "zds4_facts/failure_text.h"
 
 #ifndef ZDS4_TOOL_MAINTENANCE_CODE
 #define ZDS4_TOOL_MAINTENANCE_CODE "MAIN"
@@ -13,6 +16,7 @@ namespace zds4::cli {
 namespace {
 
 constexpr uint32_t kSetTimeouts = 0x54050607; // maintenance operation 'T'
+constexpr uint32_t kOpenTimeoutMs = 10000;     // the read and write time-outs an open sets
 
 uint32_t codeOf(const char *letters) {
     uint32_t code = 0;
@@ -26,7 +30,7 @@ std::string knownSerials(const std::vector<DeviceEntry> &devices) {
         return "no controller found";
     std::string text = std::to_string(devices.size()) + " found:";
     for (const DeviceEntry &d : devices)
-        text += " " + d.serial;
+        text += " " + printable(d.serial);
     return text;
 }
 
@@ -66,11 +70,11 @@ Device::Device(const DeviceOptions &options) : bcc_(options.bcc) {
         for (const DeviceEntry &d : devices)
             found = found || d.serial == *options.serial;
         if (!found)
-            throw Failure(kExitNoDevice, "zds4: no controller with serial number " + *options.serial + " (" +
+            throw Failure(kExitNoDevice, "zds4: no controller with serial number " + printable(*options.serial) + " (" +
                                              knownSerials(devices) + ")");
         serial_ = *options.serial;
         if (const uint32_t r = ZDS4_Open(&handle_, serial_.c_str()); r != 0)
-            openFailed("ZDS4_Open", r, serial_);
+            openFailed("ZDS4_Open", r, printable(serial_));
     } else {
         if (options.index >= devices.size())
             throw Failure(kExitNoDevice, "zds4: no controller at index " + std::to_string(options.index) + " (" +
@@ -79,6 +83,9 @@ Device::Device(const DeviceOptions &options) : bcc_(options.bcc) {
         if (const uint32_t r = ZDS4_OpenByIndex(options.index, &handle_); r != 0)
             openFailed("ZDS4_OpenByIndex", r, "index " + std::to_string(options.index));
     }
+    // The port behind the handle, for the reasons of later failures.
+    std::string port = openedPort(TraceChannel::instance().text());
+    setLinkInUse({port.empty() ? "controller " + printable(serial_) : port, options.timeoutMs.value_or(kOpenTimeoutMs)});
     if (options.timeoutMs) {
         ZDS4_MaintenanceLink link{handle_, nullptr};
         ZDS4_MaintenanceRequest request{kSetTimeouts, *options.timeoutMs, *options.timeoutMs};
@@ -90,17 +97,20 @@ Device::Device(const DeviceOptions &options) : bcc_(options.bcc) {
     }
 }
 
-void Device::openFailed(const char *function, uint32_t result, const std::string &detail) {
+void Device::openFailed(const char *function, uint32_t result, const std::string &what) {
     // A port set-up that failed leaves the device open; it is ours to close.
     if (handle_)
         ZDS4_Close(handle_);
     handle_ = nullptr;
+    const std::string reason = openFailureReason(TraceChannel::instance().text());
+    const std::string detail = reason.empty() ? what : what + ": " + reason;
     if (result == 2) // the driver's "device not found": it went away since the listing
-        throw Failure(kExitNoDevice, failureLine(function, result, 0, detail));
+        throw Failure(kExitNoDevice, facts::failureSentence(function, result, 0, detail));
     callFailed(function, result, detail);
 }
 
 Device::~Device() {
+    clearLinkInUse();
     if (handle_)
         ZDS4_Close(handle_);
 }

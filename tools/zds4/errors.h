@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -19,23 +20,26 @@ enum ExitStatus : int {
     kExitInterrupted = 130,  // Ctrl-C (128 + SIGINT)
 };
 
-// Meaning of a result code: the library's own codes, else a driver status.
-std::string resultMeaning(uint32_t result);
-// Meaning of a controller error code from an error reply (-1: not hexadecimal).
-std::string controllerErrorMeaning(int32_t code);
-// "ZDS4_X: controller error 06: value outside its limits (result 4)" and the like;
-// detail, when given, follows the meaning.
-std::string failureLine(const char *function, uint32_t result, int32_t controllerError,
-                        const std::string &detail = {});
+// What a failed library call returned, for output that keeps it apart (JSON).
+struct CallOutcome {
+    std::string function;
+    uint32_t result = 0;
+    int32_t controllerError = 0;
+};
 
 // A failure that ends the command with its status and its one line.
 struct Failure : std::runtime_error {
     Failure(ExitStatus s, const std::string &line) : std::runtime_error(line), status(s) {}
+    Failure(ExitStatus s, const std::string &line, CallOutcome c) : std::runtime_error(line), status(s), call(std::move(c)) {}
     ExitStatus status;
+    std::optional<CallOutcome> call;
 };
 
 // Throws the failure of a library call that returned result (not 0), taking
-// the controller error code from the library's last-error pair.
-[[noreturn]] void callFailed(const char *function, uint32_t result, const std::string &detail = {});
+// the controller error code from the library's last-error pair; its line is
+// the one every front end prints (zds4_facts/failure_text.h). A call refused
+// for a value the user gave ends with kExitUsage, as bad input.
+[[noreturn]] void callFailed(const char *function, uint32_t result, const std::string &detail = {},
+                             ExitStatus status = kExitCallFailed);
 
 } // namespace zds4::cli

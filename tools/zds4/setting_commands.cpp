@@ -7,6 +7,8 @@
 #include "commands.h"
 #include "errors.h"
 #include "interrupt.h"
+#include "protocol/setting_meanings.h"
+#include "reasons.h"
 #include "values.h"
 
 namespace zds4::cli {
@@ -76,6 +78,13 @@ std::string refusalDetail(const FunctionInfo &f, uint32_t index, const CallValue
     return {};
 }
 
+// A call that failed; refused for what the user gave (an index or value outside its limits), it is bad input.
+[[noreturn]] void refused(const FunctionInfo &f, uint32_t result, const std::string &userFault) {
+    if (result == ZDS4_RESULT_INVALID_PARAMETER && !userFault.empty())
+        callFailed(f.name, result, userFault, kExitUsage);
+    callFailed(f.name, result, result == ZDS4_RESULT_INVALID_PARAMETER ? userFault : std::string());
+}
+
 void parseValue(const FunctionInfo &f, const std::string &text, CallValue &v) {
     auto bad = [&](const char *what) {
         throw Failure(kExitUsage, "zds4: " + std::string(f.name) + " takes " + what + ", not \"" + text + "\"");
@@ -125,13 +134,14 @@ struct DualOutput {
 };
 
 std::vector<DualOutput> decodeDual(const FunctionInfo &f, const CallValue &v) {
-    // Per output a measurement text of 11 characters, followed by six state characters in the longer record.
+    // Per output a measurement text, followed by six state characters in the longer record.
     const size_t block = f.recordLength() / 2;
     std::vector<DualOutput> outputs;
     for (size_t o = 0; o < 2; ++o) {
         const char *at = v.record + o * block;
-        const auto m = fixedTextMillionths(std::string_view(at, 11));
-        outputs.push_back({m ? formatMillionths(*m) : std::string(at, 11), block > 11 ? at + 11 : nullptr});
+        constexpr size_t text = facts::kMeasurementTextBytes;
+        const auto m = fixedTextMillionths(std::string_view(at, text));
+        outputs.push_back({m ? formatMillionths(*m) : std::string(at, text), block > text ? at + text : nullptr});
     }
     return outputs;
 }
@@ -189,11 +199,44 @@ void listCommand(Output &o) {
         o.out << "]\n";
         return;
     }
+    // A serial number comes from the adapter or the environment: never raw control bytes to a terminal.
     for (const DeviceEntry &d : devices)
-        o.out << d.index << "\t" << d.serial << "\n";
+        o.out << d.index << "\t" << printable(d.serial) << "\n";
 }
 
-void functionsCommand(Output &o, bool namesOnly) {
+// "installation mode; 0 to 1", with what the values are where that is known ("buffering state of
+// the output; 3 once the configured number of points is stored, 0 to 3").
+std::string meaningText(const FunctionInfo &f) {
+    const protocol::SettingMeaning *m = protocol::settingMeaning(f.name);
+    const std::string limits = f.engine == Engine::Dual ? std::string() : limitsText(f);
+    std::string text(m ? m->setting : std::string_view("?"));
+    if (m && !m->values.empty())
+        text += "; " + std::string(m->values) + (limits.empty() ? "" : ", " + limits);
+    else if (!limits.empty())
+        text += "; " + limits;
+    return text;
+}
+
+void functionsCommand(Output &o, bool namesOnly, bool longForm) {
+    if (longForm) {
+        if (o.json)
+            o.out << "[";
+        bool first = true;
+        for (const FunctionInfo &f : functions()) {
+            const protocol::SettingMeaning *m = protocol::settingMeaning(f.name);
+            if (o.json)
+                o.out << (first ? "" : ",") << "\n  {\"name\": " << jsonString(f.shortName())
+                      << ", \"setting\": " << jsonString(m ? m->setting : "") << ", \"values\": "
+                      << jsonString(m ? m->values : "") << ", \"text\": " << jsonString(meaningText(f)) << "}";
+            else
+                o.out << f.shortName() << "  (" << engineName(f.engine) << ", " << directionName(f) << "): " << meaningText(f)
+                      << "\n";
+            first = false;
+        }
+        if (o.json)
+            o.out << "\n]\n";
+        return;
+    }
     if (namesOnly) {
         if (o.json)
             o.out << "[";
@@ -248,7 +291,7 @@ void getCommand(Output &o, const DeviceOptions &d, const std::string &name, cons
     Device device(d);
     CallValue v;
     if (const uint32_t r = f.invoke(device.handle(), index, ZDS4_READ, v, device.bcc()); r != 0)
-        callFailed(f.name, r, r == ZDS4_RESULT_INVALID_PARAMETER ? refusalDetail(f, index, v, false) : std::string());
+        refused(f, r, refusalDetail(f, index, v, false));
     if (f.engine == Engine::Dual)
         return printDual(o, f, v);
     if (o.json)
@@ -268,7 +311,7 @@ void setCommand(Output &o, const DeviceOptions &d, const std::string &name, cons
     parseValue(f, value, v);
     Device device(d);
     if (const uint32_t r = f.invoke(device.handle(), index, ZDS4_WRITE, v, device.bcc()); r != 0)
-        callFailed(f.name, r, r == ZDS4_RESULT_INVALID_PARAMETER ? refusalDetail(f, index, v, true) : std::string());
+        refused(f, r, refusalDetail(f, index, v, true));
     // Plain output says nothing on success; JSON output is always one document, here what was written.
     if (o.json)
         printJson(o, f, index,
@@ -301,6 +344,7 @@ void measureCommand(Output &o, const DeviceOptions &d, const MeasureOptions &m) 
         }
         if (interruptRequested())
             break;
+        TraceChannel::instance().restart(); // a run without end keeps only this reading's trace
         CallValue v;
         const auto at = std::chrono::steady_clock::now();
         if (const uint32_t r = f.invoke(device.handle(), 0, ZDS4_READ, v, device.bcc()); r != 0) {
@@ -317,7 +361,10 @@ void measureCommand(Output &o, const DeviceOptions &d, const MeasureOptions &m) 
                   << ", \"out1\": " << outputs[0].value << ", \"out2\": " << outputs[1].value << "}";
         else if (!csv)
             o.out << "OUT1 " << outputs[0].value << "  OUT2 " << outputs[1].value << "\n";
-        o.out.flush();
+        // Each reading as it comes; a run without end stops at the first that cannot be written.
+        checkWritten(o.out);
+        if (csv)
+            csv->flush();
     }
     if (json)
         o.out << "]\n";

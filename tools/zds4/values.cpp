@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "zds4_facts/point_widths.h"
+
 namespace zds4::cli {
 
 namespace {
@@ -99,7 +101,7 @@ std::optional<std::string> measurementText(int64_t millionths) {
     char text[16];
     std::snprintf(text, sizeof text, "%c%03lld.%06lld", millionths < 0 ? '-' : '+',
                   static_cast<long long>(magnitude / 1000000), static_cast<long long>(magnitude % 1000000));
-    return std::string(text, 11);
+    return std::string(text, facts::kMeasurementTextBytes);
 }
 
 } // namespace zds4::cli
