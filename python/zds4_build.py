@@ -1,6 +1,8 @@
-"""A minimal build backend: the package is pure Python (plus, optionally, the
-shared library placed beside it), so a wheel is a zip of the zds4 folder and
-its metadata. It needs nothing from a package index."""
+"""A minimal build backend: a wheel is a zip of the zds4 folder (Python
+sources, the generated modules and the shared library the build put beside
+them) and its metadata. It needs nothing from a package index. It works on
+the package tree the build puts together (BUILD/python/package), not on the
+source folder, which lacks the generated modules and the library."""
 
 from __future__ import annotations
 
@@ -14,24 +16,41 @@ NAME = "zds4"
 HERE = Path(__file__).resolve().parent
 
 
-def _version() -> str:
+def _project() -> tuple[str, dict[str, list[str]]]:
+    """The version and the optional dependencies (extras) of pyproject.toml, the one place they are written."""
+    version = None
+    extras: dict[str, list[str]] = {}
+    section = ""
     for line in (HERE / "pyproject.toml").read_text().splitlines():
-        if line.startswith("version"):
-            return line.split("=", 1)[1].strip().strip('"')
-    raise RuntimeError("pyproject.toml has no version")
+        line = line.strip()
+        if line.startswith("["):
+            section = line.strip("[]")
+        elif "=" in line and section == "project" and line.split("=", 1)[0].strip() == "version":
+            version = line.split("=", 1)[1].strip().strip('"')
+        elif "=" in line and section == "project.optional-dependencies":
+            name, requirements = (part.strip() for part in line.split("=", 1))
+            extras[name.strip('"')] = [r.strip().strip('"') for r in requirements.strip("[]").split(",") if r.strip()]
+    if version is None:
+        raise RuntimeError("pyproject.toml has no version")
+    return version, extras
 
 
 def _files() -> list[Path]:
     package = HERE / NAME
-    if not (package / "_api.py").exists():
-        raise RuntimeError("zds4/_api.py is missing: build the project first (cmake --build ...), which writes it")
+    missing = [name for name in ("_api.py", "_settings.py") if not (package / name).exists()]
+    if missing:
+        raise RuntimeError(f"zds4/{missing[0]} is missing: build the project (cmake --build BUILD --target zds4_python) "
+                           "and install the package it puts together: pip install BUILD/python/package")
     return sorted(p for p in package.rglob("*") if p.is_file() and "__pycache__" not in p.parts and p.suffix != ".pyc")
 
 
-def _metadata(version: str) -> str:
-    return (f"Metadata-Version: 2.1\nName: {NAME}\nVersion: {version}\n"
-            "Summary: Python access to the ZDS4 laser measuring sensor controller\n"
-            "Requires-Python: >=3.8\nProvides-Extra: numpy\nRequires-Dist: numpy; extra == \"numpy\"\n")
+def _metadata(version: str, extras: dict[str, list[str]]) -> str:
+    lines = ["Metadata-Version: 2.1", f"Name: {NAME}", f"Version: {version}",
+             "Summary: Python access to the ZDS4 laser measuring sensor controller", "Requires-Python: >=3.8"]
+    for extra, requirements in extras.items():
+        lines.append(f"Provides-Extra: {extra}")
+        lines += [f'Requires-Dist: {r}; extra == "{extra}"' for r in requirements]
+    return "\n".join(lines) + "\n"
 
 
 def _record_line(name: str, data: bytes) -> str:
@@ -48,7 +67,7 @@ def get_requires_for_build_sdist(config_settings=None):
 
 
 def build_wheel(wheel_directory, config_settings=None, metadata_directory=None):
-    version = _version()
+    version, extras = _project()
     # A bundled library makes the wheel specific to its platform.
     binary = any(p.suffix in (".so", ".dll", ".dylib") for p in _files())
     tag = "py3-none-any"
@@ -65,7 +84,7 @@ def build_wheel(wheel_directory, config_settings=None, metadata_directory=None):
             records.append(_record_line(name, data))
         for file in _files():
             add(file.relative_to(HERE).as_posix(), file.read_bytes())
-        add(f"{info}/METADATA", _metadata(version).encode())
+        add(f"{info}/METADATA", _metadata(version, extras).encode())
         add(f"{info}/WHEEL", f"Wheel-Version: 1.0\nGenerator: zds4_build\nRoot-Is-Purelib: {'false' if binary else 'true'}\nTag: {tag}\n".encode())
         records.append(f"{info}/RECORD,,")
         wheel.writestr(f"{info}/RECORD", "\n".join(records) + "\n")
@@ -73,14 +92,14 @@ def build_wheel(wheel_directory, config_settings=None, metadata_directory=None):
 
 
 def build_sdist(sdist_directory, config_settings=None):
-    version = _version()
+    version, extras = _project()
     base = f"{NAME}-{version}"
     path = Path(sdist_directory) / f"{base}.tar.gz"
     with tarfile.open(path, "w:gz") as sdist:
         for file in [HERE / "pyproject.toml", HERE / "README.md", HERE / "zds4_build.py", *_files()]:
             sdist.add(file, arcname=f"{base}/{file.relative_to(HERE).as_posix()}")
         info = tarfile.TarInfo(f"{base}/PKG-INFO")
-        data = _metadata(version).encode()
+        data = _metadata(version, extras).encode()
         info.size = len(data)
         import io
         sdist.addfile(info, io.BytesIO(data))

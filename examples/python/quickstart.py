@@ -2,7 +2,7 @@
 settings, run one buffering cycle and print the buffered points.
 
 Try it without hardware on a simulated controller (after a build):
-    ZDS4_SIMULATOR=1 PYTHONPATH=python ZDS4_DLL_PATH=build/release/library python3 examples/python/quickstart.py
+    ZDS4_SIMULATOR=1 PYTHONPATH=build/release/python/package python3 examples/python/quickstart.py
 """
 
 import sys
@@ -27,7 +27,7 @@ def main() -> int:
             print("sampling cycle:", device.cmn_sampling_cycle())
             out1, out2 = device.measure()
             print(f"measured: OUT1 {out1}, OUT2 {out2}")
-            points = device.run_buffering(points=POINTS, poll_interval=0.2)
+            points = device.run_buffering(points=POINTS, poll_ms=200)
             print(f"{len(points)} points")
             for number, value in enumerate(points[:10], start=1):
                 print(f"{number:6d} {value}")

@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "link/recording.h"
 #include "link/transport.h"
 
 namespace zds4::driver {
@@ -150,17 +151,19 @@ std::vector<DeviceEntry> deviceList() {
     std::vector<DeviceEntry> list = listSerialPorts();
     for (DeviceEntry &entry : listSimulatedDevices())
         list.push_back(std::move(entry));
+    for (DeviceEntry &entry : listReplayedDevices())
+        list.push_back(std::move(entry));
     return list;
 }
 
 FT_STATUS openEntry(DeviceEntry &entry, FT_HANDLE *pHandle) {
     std::unique_ptr<Device> device;
     const FT_STATUS status = entry.open(device);
-    if (status != FT_OK)
-        return status;
-    if (!device)
-        return FT_DEVICE_NOT_OPENED;
-    std::shared_ptr<Device> opened(std::move(device));
+    if (status != FT_OK || !device) {
+        recordFailedOpen(entry.serialNumber, status != FT_OK ? status : FT_DEVICE_NOT_OPENED);
+        return status != FT_OK ? status : FT_DEVICE_NOT_OPENED;
+    }
+    std::shared_ptr<Device> opened(recordIfAsked(std::move(device), entry.serialNumber));
     FT_HANDLE handle = attachDevice(opened);
     if (!handle) {
         // Nothing may stay marked open behind an open that failed.

@@ -10,8 +10,10 @@ ZDS4_DLL shared library.
         out1, out2 = dev.measure()
         points = dev.run_buffering(points=1000)
 
-Failures raise zds4.Error, which carries the function name, the result code,
-the controller's error code and what they mean.
+Failures raise zds4.Error (an OSError), or one of its kinds: ControllerError,
+InvalidParameterError, NoReplyError, DeviceNotFoundError. Each carries the
+function name, the result code, the controller's error code and the one-line
+sentence the zds4 tool prints for the same failure.
 """
 
 from __future__ import annotations
@@ -22,19 +24,22 @@ from typing import List, NamedTuple, Optional
 
 from . import _api
 from ._binding import library
+from ._checks import uint32
 from .device import Device, _call, binary_value, measurement_value, snake_case
-from .errors import Error, controller_meaning, result_meaning
+from .errors import (ControllerError, DeviceNotFoundError, Error, InvalidParameterError, NoReplyError,
+                     controller_meaning, failure_line, raise_call_failure, result_meaning)
 
 __all__ = [
-    "DeviceInfo", "Device", "Error", "devices", "open", "library_version",
-    "result_meaning", "controller_meaning", "measurement_value", "binary_value", "snake_case",
+    "DeviceInfo", "Device", "Error", "ControllerError", "InvalidParameterError", "NoReplyError",
+    "DeviceNotFoundError", "devices", "open", "library_version", "result_meaning", "controller_meaning",
+    "failure_line", "measurement_value", "binary_value", "snake_case",
 ]
 
 _VERSION_OPERATION = 0x56010203  # maintenance V: the library file's version
 
 
 class DeviceInfo(NamedTuple):
-    index: int
+    index: int  # type: ignore[assignment]  # the field shadows tuple.index(), as the name users know it by
     serial: str
 
 
@@ -56,28 +61,54 @@ def devices() -> List[DeviceInfo]:
     found = []
     for index in range(count.value):
         buffer = ctypes.create_string_buffer(257)
-        _call("ZDS4_GetSerialNumber", index, buffer)
+        _call("ZDS4_GetSerialNumber", index, buffer, detail=f"device {index}")
         found.append(DeviceInfo(index, buffer.value.decode("ascii", "replace")))
     return found
 
 
+def _known(found: List[DeviceInfo]) -> str:
+    if not found:
+        return "no controller found"
+    return f"{len(found)} found: " + " ".join(d.serial for d in found)
+
+
+def _opened(function: str, handle: ctypes.c_void_p, detail: str, *arguments: object) -> None:
+    result = getattr(library(), function)(*arguments)
+    if result != 0:
+        # A port set-up that failed leaves the device open: it is ours to close.
+        if handle.value:
+            library().ZDS4_Close(handle)
+        raise_call_failure(function, result, detail)
+
+
 def open(serial: Optional[str] = None, index: int = 0, *, bcc: bool = False,
-         timeout: Optional[float] = None) -> Device:
+         timeout_ms: Optional[int] = None) -> Device:
     """Opens a controller by serial number, or by its index in devices().
 
     ``bcc`` is the device's default for every call (each method also takes
-    ``bcc=``); ``timeout`` sets the driver's read and write time-outs in seconds
-    (the library opens with 10 s per byte)."""
+    ``bcc=``); ``timeout_ms`` sets the driver's read and write time-outs per
+    byte in milliseconds, as the zds4 tool's --timeout (the library opens with
+    10 s). A controller that is not listed raises DeviceNotFoundError."""
+    if serial is not None and not isinstance(serial, str):
+        raise TypeError(f"serial must be a str, not {type(serial).__name__}")
+    # An index that does not fit 32 bits must not wrap onto another controller.
+    index = uint32(index, "index")
+    timeout = None if timeout_ms is None else uint32(timeout_ms, "timeout_ms")
+    found = devices()
     handle = ctypes.c_void_p(None)
     if serial is not None:
-        buffer = ctypes.create_string_buffer(serial.encode("ascii"), 257)
-        _call("ZDS4_Open", ctypes.byref(handle), buffer)
+        if serial not in (d.serial for d in found):
+            raise DeviceNotFoundError("ZDS4_Open", 2, 0, None,
+                                      f"no controller with serial number {serial} ({_known(found)})")
+        buffer = ctypes.create_string_buffer(serial.encode("ascii", "replace"), 257)
+        _opened("ZDS4_Open", handle, serial, ctypes.byref(handle), buffer)
     else:
-        _call("ZDS4_OpenByIndex", index, ctypes.byref(handle))
-        serial_buffer = ctypes.create_string_buffer(257)
-        if library().ZDS4_GetSerialNumber(index, serial_buffer) == 0:
-            serial = serial_buffer.value.decode("ascii", "replace")
-    device = Device(handle.value or 0, serial or "", bcc=bcc)
+        if index >= len(found):
+            raise DeviceNotFoundError("ZDS4_OpenByIndex", 2, 0, None,
+                                      f"no controller at index {index} ({_known(found)})")
+        serial = found[index].serial
+        _opened("ZDS4_OpenByIndex", handle, f"index {index}", index, ctypes.byref(handle))
+    device = Device(handle.value or 0, serial, bcc=bcc)
     if timeout is not None:
         try:
             device.set_timeouts(timeout)

@@ -13,7 +13,8 @@ import sys
 from pathlib import Path
 from typing import Any, Optional
 
-from . import _api
+from . import _api, _settings
+from . import errors as _errors
 
 # Names in _api.py for the C types of the header.
 _SCALARS: dict[str, Any] = {
@@ -75,13 +76,14 @@ def library_file_name() -> str:
 
 
 def _candidates() -> list[str]:
-    """Where the library is looked for, in order: ZDS4_DLL_PATH, next to the
-    package, then the system's own search."""
-    found = []
+    """Where the library is looked for: ZDS4_DLL_PATH alone when it is set (an
+    override must not fall back silently to another library), else the copy
+    the package carries, then the system's own search."""
     configured = os.environ.get("ZDS4_DLL_PATH")
     if configured:
         path = Path(configured)
-        found.append(str(path / library_file_name()) if path.is_dir() else str(path))
+        return [str(path / library_file_name()) if path.is_dir() else str(path)]
+    found = []
     beside = Path(__file__).resolve().parent / library_file_name()
     if beside.exists():
         found.append(str(beside))
@@ -92,7 +94,7 @@ def _candidates() -> list[str]:
 def _load(path: str) -> ctypes.CDLL:
     # 32-bit Windows exports are __stdcall; everywhere else there is one convention.
     if sys.platform == "win32" and ctypes.sizeof(ctypes.c_void_p) == 4:
-        return ctypes.WinDLL(path)  # type: ignore[attr-defined]
+        return ctypes.WinDLL(path)
     return ctypes.CDLL(path)
 
 
@@ -115,6 +117,8 @@ def library() -> ctypes.CDLL:
             function = getattr(loaded, name)
             function.restype = ctypes_type(result)
             function.argtypes = [ctypes_type(a) for a in arguments]
+        _settings.bind(loaded)
+        _errors.bind(loaded)
         _library = loaded
         return loaded
     raise OSError("cannot load the ZDS4_DLL library (set ZDS4_DLL_PATH to its file or folder): " + "; ".join(errors))

@@ -24,6 +24,7 @@ expect "--form" zds4 buffer run --fo
 expect "binary" zds4 buffer read --form bi
 expect "run read --help" zds4 buffer ""
 expect "lower1 lower2" zds4 limit get lower
+expect "--check" zds4 replay --ch
 expect "--from" zds4 limit get upper1 --fr
 expect "" zds4 limit set upper1 --fr
 # After the set, a file name.

@@ -130,7 +130,7 @@ TEST_F(ZdsTool, FailuresAreOneLineWithTheirExitStatus) {
          "ZDS4_HeadSetupMode: invalid parameter: head 2 does not exist (0 or 1) (result 5)"},
         {{"get", "HeadSetupMod"}, kExitUsage, "zds4: unknown function HeadSetupMod; did you mean HeadSetupMode?"},
         {{"get", "Nothing"}, kExitUsage, "zds4: unknown function Nothing (zds4 functions lists them)"},
-        {{"lst"}, kExitUsage, "zds4: unknown command lst (list, functions, get, set, measure, buffer or limit)"},
+        {{"lst"}, kExitUsage, "zds4: unknown command lst (list, functions, get, set, measure, buffer, limit, record or replay)"},
         {{"--bcc", "buffer", "fetch"}, kExitUsage, "zds4: unknown command fetch (run or read)"},
         {{"get", "ExecCaliburation"}, kExitUsage,
          "zds4: ZDS4_ExecCaliburation cannot be read (write only); use: zds4 set ExecCaliburation VALUE"},

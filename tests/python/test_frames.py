@@ -35,7 +35,7 @@ class Frames(unittest.TestCase):
         cls.fake = FakeController()
         os.environ.pop("ZDS4_SIMULATOR", None)
         os.environ["ZDS4_PORTS"] = f"FAKE0001={cls.fake.path}"
-        cls.device = zds4.open(serial="FAKE0001", timeout=2)
+        cls.device = zds4.open(serial="FAKE0001", timeout_ms=2000)
 
     @classmethod
     def tearDownClass(cls):
@@ -101,7 +101,7 @@ class Frames(unittest.TestCase):
         for call in (lambda: self.device.exec_mem_copy(0, 257, 0),
                      lambda: self.device.exec_mem_copy(-1, 0, 0),
                      lambda: self.device.set_timeouts(-1),
-                     lambda: self.device.set_timeouts(1, 5e6),
+                     lambda: self.device.set_timeouts(1000, 2**32),
                      lambda: self.device.write_limit_data(0, 1, [0.5, float("nan")]),
                      lambda: self.device.write_limit_data(0, 1, [float("inf")])):
             with self.assertRaises(ValueError):
@@ -119,9 +119,20 @@ class Frames(unittest.TestCase):
             self.device.bcc = False
         self.assertEqual(frames[0][-3:-1], bcc(frames[0][:-3]))
 
+    def test_a_reply_that_cannot_be_used_is_a_no_reply_error(self):
+        self.fake.reply = b"%EE$0\r"
+        try:
+            error, frames = self.call("ZDS4_HeadSetupMode", 0)
+        finally:
+            self.fake.reply = b"%EE!07**\r"
+        self.assertIsInstance(error, zds4.NoReplyError)
+        self.assertEqual((error.result, len(frames)), (6, 1))
+        self.assertEqual(str(error), "ZDS4_HeadSetupMode: invalid transfer or reply (result 6)")
+
     def test_controller_error_text(self):
         error, _ = self.call("ZDS4_HeadSetupMode", 0)
-        self.assertEqual(str(error), "ZDS4_HeadSetupMode: controller error 07: beyond the points stored")
+        self.assertIsInstance(error, zds4.ControllerError)
+        self.assertEqual(str(error), "ZDS4_HeadSetupMode: controller error 07: beyond the points stored (result 4)")
         self.assertEqual(error.controller_meaning, "beyond the points stored")
 
 

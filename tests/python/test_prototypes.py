@@ -80,9 +80,11 @@ class Prototypes(unittest.TestCase):
         for name in _api.SETTINGS:
             with self.subTest(name=name):
                 method = getattr(zds4.Device, zds4.snake_case(name))
-                self.assertIn(name, method.__doc__)
+                self.assertTrue(method.__doc__.startswith(name + ": "), method.__doc__)
         # The memory copy's three values each have their own limits.
         self.assertIn("Limits source 0 to 15, destination 0 to 15, command 0 to 2.", zds4.Device.exec_mem_copy.__doc__)
+        # What the values are, where the table of meanings knows it.
+        self.assertIn("Values: a number of points.", zds4.Device.buffer_store_num.__doc__)
 
     def test_snake_case_names(self):
         for name, expected in (("ZDS4_HeadSetupMode", "head_setup_mode"),

@@ -26,11 +26,16 @@ class Simulator(unittest.TestCase):
         with zds4.open(serial="SIM00002") as other:
             self.assertEqual(other.serial, "SIM00002")
 
-    def test_unknown_device_raises_with_the_driver_status(self):
-        with self.assertRaises(zds4.Error) as raised:
-            zds4.open(serial="NOSUCH01")
-        self.assertEqual((raised.exception.function, raised.exception.result), ("ZDS4_Open", 2))
-        self.assertIn("device not found", str(raised.exception))
+    def test_unknown_device_names_what_is_there(self):
+        for arguments, function, text in (
+                ({"serial": "NOSUCH01"}, "ZDS4_Open",
+                 "no controller with serial number NOSUCH01 (2 found: SIM00001 SIM00002)"),
+                ({"index": 5}, "ZDS4_OpenByIndex", "no controller at index 5 (2 found: SIM00001 SIM00002)")):
+            with self.subTest(**arguments):
+                with self.assertRaises(zds4.DeviceNotFoundError) as raised:
+                    zds4.open(**arguments)
+                self.assertEqual((raised.exception.function, raised.exception.result, str(raised.exception)),
+                                 (function, 2, text))
 
     def test_closing_on_exit_releases_the_handle(self):
         with zds4.open(index=1) as device:
@@ -62,7 +67,7 @@ class Simulator(unittest.TestCase):
 
     def test_buffering_cycle_in_every_form_agrees_point_for_point(self):
         states = []
-        rapid = self.device.run_buffering(points=300, poll_interval=0.05, progress=states.append)
+        rapid = self.device.run_buffering(points=300, poll_ms=50, progress=states.append)
         self.assertEqual(states[-1], 3)
         self.assertEqual(len(rapid), 300)
         self.assertEqual(self.device.read_buffer(1, 300, form="normal"), rapid)
@@ -77,15 +82,15 @@ class Simulator(unittest.TestCase):
         def ctrl_c(_state):
             raise KeyboardInterrupt
         with self.assertRaises(KeyboardInterrupt):
-            self.device.run_buffering(points=96000, rate=15, poll_interval=0.01, progress=ctrl_c)
+            self.device.run_buffering(points=96000, rate=15, poll_ms=10, progress=ctrl_c)
         self.assertEqual(self.device.exec_buffering(), 0)
         with self.assertRaises(TimeoutError):
-            self.device.run_buffering(points=96000, rate=15, poll_interval=0.01, timeout=0)
+            self.device.run_buffering(points=96000, rate=15, poll_ms=10, max_wait_s=0)
         self.assertEqual(self.device.exec_buffering(), 0)
 
     @unittest.skipIf(numpy is None, "numpy is not installed")
     def test_numpy_results_equal_the_lists(self):
-        self.device.run_buffering(points=50, poll_interval=0.05)
+        self.device.run_buffering(points=50, poll_ms=50)
         for form in ("normal", "rapid", "binary"):
             with self.subTest(form=form):
                 as_list = self.device.read_buffer(1, 50, form=form)
@@ -94,7 +99,7 @@ class Simulator(unittest.TestCase):
                 self.assertEqual(as_array.tolist(), as_list)
 
     def test_reading_beyond_the_stored_points_is_a_controller_error(self):
-        self.device.run_buffering(points=20, poll_interval=0.05)
+        self.device.run_buffering(points=20, poll_ms=50)
         with self.assertRaises(zds4.Error) as raised:
             self.device.read_buffer(1, 30, form="normal")
         self.assertEqual((raised.exception.result, raised.exception.controller), (4, 7))
@@ -114,12 +119,12 @@ class Simulator(unittest.TestCase):
             self.device.limit_data(4, 1, 1)
 
     def test_time_outs_and_version_through_the_maintenance_entry(self):
-        self.device.set_timeouts(0.5)
+        self.device.set_timeouts(500)
         self.assertEqual(zds4.library_version(), "2.30.2.2")
 
     def test_wrong_maintenance_code_is_refused(self):
         with self.assertRaises(zds4.Error) as raised:
-            self.device.set_timeouts(1, access_code="XXXX")
+            self.device.set_timeouts(1000, access_code="XXXX")
         self.assertEqual(raised.exception.result, 5)
 
 

@@ -1,7 +1,10 @@
-"""The package installed from its wheel into a fresh virtual environment, with
-the library bundled beside it, works with nothing else on the paths."""
+"""The package the build put together, made into a wheel and installed into a
+fresh virtual environment, works with nothing else on the paths: it carries
+the library (a platform wheel), declares its extras, and the README's example
+and the quickstart run as shown."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -10,31 +13,35 @@ import unittest
 import zipfile
 from pathlib import Path
 
+import zds4
 from zds4 import _binding
 
 SOURCE = Path(os.environ.get("ZDS4_SOURCE_DIR", Path(__file__).resolve().parents[2]))
+PACKAGE = Path(zds4.__file__).resolve().parents[1]
 
-SMOKE = """
+CHECK = """
 import zds4
 assert zds4.__file__.startswith(PREFIX), zds4.__file__
-with zds4.open() as device:
-    device.head_setup_mode(head=0, value=1)
-    assert device.head_setup_mode(head=0) == 1
-    assert len(device.run_buffering(points=30, poll_interval=0.05)) == 30
 print("wheel ok", zds4.devices())
 """
 
 
+def readme_example():
+    """The first Python block of the README's Python section."""
+    text = (SOURCE / "README.md").read_text()
+    section = text[text.index("## From Python"):]
+    return re.search(r"```python\n(.*?)```", section, re.S).group(1)
+
+
 class Wheel(unittest.TestCase):
-    def test_installed_wheel_finds_its_bundled_library(self):
-        library = os.environ.get("ZDS4_DLL_PATH")
-        if not library or not Path(library).is_file():
-            self.skipTest("ZDS4_DLL_PATH does not name the built library")
+    def test_installed_wheel_carries_its_library_and_runs_the_examples(self):
+        library = PACKAGE / "zds4" / _binding.library_file_name()
+        if not library.is_file():
+            self.skipTest(f"{PACKAGE} is no package tree of the build")
         with tempfile.TemporaryDirectory() as work:
             work = Path(work)
-            tree = work / "python"
-            shutil.copytree(SOURCE / "python", tree, ignore=shutil.ignore_patterns("__pycache__", "*.pyc"))
-            shutil.copy(library, tree / "zds4" / _binding.library_file_name())
+            tree = work / "package"
+            shutil.copytree(PACKAGE, tree, ignore=shutil.ignore_patterns("__pycache__", "*.pyc"))
             venv = work / "venv"
             made = subprocess.run([sys.executable, "-m", "venv", str(venv)], capture_output=True, text=True)
             if made.returncode != 0:
@@ -44,14 +51,34 @@ class Wheel(unittest.TestCase):
             subprocess.run([str(python), "-m", "pip", "wheel", "--no-index", "--no-deps", "-q", "-w", str(wheels),
                             str(tree)], check=True)
             (wheel,) = wheels.glob("zds4-*.whl")
-            self.assertIn(f"zds4/{_binding.library_file_name()}", zipfile.ZipFile(wheel).namelist())
+            self.assertNotIn("-any.whl", wheel.name)  # a platform wheel: it holds a native library
+            with zipfile.ZipFile(wheel) as archive:
+                self.assertIn(f"zds4/{_binding.library_file_name()}", archive.namelist())
+                self.assertIn("zds4/_settings.py", archive.namelist())
+                metadata = archive.read(f"zds4-{wheel.name.split('-')[1]}.dist-info/METADATA").decode()
+            for extra, requirement in (("numpy", "numpy"), ("plot", "matplotlib")):
+                self.assertIn(f"Provides-Extra: {extra}\n", metadata)
+                self.assertIn(f'Requires-Dist: {requirement}; extra == "{extra}"\n', metadata)
             subprocess.run([str(python), "-m", "pip", "install", "--no-index", "-q", str(wheel)], check=True)
+
             environment = {k: v for k, v in os.environ.items() if k not in ("PYTHONPATH", "ZDS4_DLL_PATH", "ZDS4_PORTS")}
             environment["ZDS4_SIMULATOR"] = "1"
-            run = subprocess.run([str(python), "-c", f"PREFIX = {str(venv)!r}\n" + SMOKE], cwd=work,
-                                 env=environment, capture_output=True, text=True, timeout=120)
-            self.assertEqual(run.returncode, 0, run.stderr)
-            self.assertIn("wheel ok [DeviceInfo(index=0, serial='SIM00001')]", run.stdout)
+
+            def run(*arguments, **changes):
+                return subprocess.run([str(python), *arguments], cwd=work, env=dict(environment, **changes),
+                                      capture_output=True, text=True, timeout=120)
+
+            checked = run("-c", f"PREFIX = {str(venv)!r}\n" + CHECK)
+            self.assertEqual(checked.returncode, 0, checked.stderr)
+            self.assertIn("wheel ok [DeviceInfo(index=0, serial='SIM00001')]", checked.stdout)
+            example = run("-c", readme_example())
+            self.assertEqual(example.returncode, 0, example.stderr)
+            quickstart = run(str(SOURCE / "examples" / "python" / "quickstart.py"))
+            self.assertEqual(quickstart.returncode, 0, quickstart.stderr)
+            # ZDS4_DLL_PATH still comes before the library the package carries.
+            overridden = run("-c", "import zds4; zds4.devices()", ZDS4_DLL_PATH=str(work / "nowhere.so"))
+            self.assertNotEqual(overridden.returncode, 0)
+            self.assertIn("nowhere.so", overridden.stderr)
 
 
 if __name__ == "__main__":

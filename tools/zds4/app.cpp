@@ -10,6 +10,7 @@
 #include "catalogue.h"
 #include "commands.h"
 #include "errors.h"
+#include "record_commands.h"
 #include "output.h"
 #include "reasons.h"
 
@@ -269,6 +270,9 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
     limitSetCmd->add_option("SET", limitSet, "upper1, upper2, lower1 or lower2")->required();
     limitSetCmd->add_option("FILE", limitFile, "CSV file, or -")->required();
 
+    RecordOptions recordOptions;
+    const RecordCommands recordCommands = addRecordCommands(app, recordOptions);
+
     // Usage errors are found before any output; with --json they are a JSON object too.
     json = std::find(argv, argv + argc, std::string_view("--json")) != argv + argc;
     auto usage = [&](const std::string &line) {
@@ -355,6 +359,10 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
             limitGetCommand(o, device, limitSet, limitFile, limitFrom, limitTo);
         else if (*limitSetCmd)
             limitSetCommand(o, device, limitSet, limitFile);
+        else if (*recordCommands.record)
+            return recordCommand(o, recordOptions);
+        else if (*recordCommands.replay)
+            return replayCommand(o, recordOptions);
         // A status of 0 means the output is where it was asked to be.
         checkWritten(out);
         warn();

@@ -5,13 +5,14 @@
 // (decltype), the rows from the library's own tables, so nothing here can
 // drift from the library.
 //
-//   generate_api HEADER OUTPUT
+//   generate_api HEADER FOLDER     writes FOLDER/_api.py and FOLDER/_settings.py
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,10 +21,19 @@
 
 #include "ZDS4_DLL.h"
 #include "protocol/buffer_tables.h"
+#include "protocol/setting_meanings.h"
 #include "protocol/setting_tables.h"
-#include "protocol/status_texts.h"
+#include "python_text.h"
+#include "setting_rows.h"
+#include "settings_module.h"
+#include "zds4_facts/buffering_procedure.h"
+#include "zds4_facts/failure_text.h"
+#include "zds4_facts/point_widths.h"
 
 namespace {
+
+using zds4::python::number;
+using zds4::python::quoted;
 
 // The name of each C type in the generated module; a type the header starts
 // using without a name here stops the build, so no argument goes undeclared.
@@ -60,54 +70,22 @@ template <class R, class... A> struct Prototype<R(A...)> {
     }
 };
 
-std::string quoted(std::string_view text) {
-    std::string s = "\"";
-    for (const char c : text) {
-        if (c == '\\' || c == '"')
-            s += '\\';
-        if (c == '\n') {
-            s += "\\n";
-            continue;
-        }
-        s += c;
-    }
-    return s + "\"";
-}
-
-std::string mnemonic(const char *m) { return m ? quoted(m) : "None"; }
-
-std::string number(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    return text;
-}
-
-template <class Row> std::string settingRow(const Row &row) {
-    if constexpr (std::is_same_v<Row, zds4::exchange::RealSetting>)
-        return mnemonic(row.read) + ", " + mnemonic(row.write) + ", " + number(row.minimum) + ", " +
-               number(row.maximum) + ", " + (row.threeDecimals ? "True" : "False");
-    else if constexpr (std::is_same_v<Row, zds4::exchange::DualOutputSetting>)
-        return mnemonic(row.read) + ", None, " + number(row.minimum) + ", " + number(row.maximum) + ", False";
-    else
-        return mnemonic(row.read) + ", " + mnemonic(row.write) + ", " + std::to_string(row.minimum) + ", " +
-               std::to_string(row.maximum) + ", False";
-}
-
-std::string engineRow(std::string_view engine, std::size_t row) {
-    if (engine == "Integer")
-        return settingRow(zds4::exchange::kIntegerSettings.at(row));
-    if (engine == "Real")
-        return settingRow(zds4::exchange::kRealSettings.at(row));
-    if (engine == "Long")
-        return settingRow(zds4::exchange::kLongSettings.at(row));
-    return settingRow(zds4::exchange::kDualOutputSettings.at(row));
-}
-
-template <std::size_t N> std::string texts(const zds4::protocol::CodeText (&rows)[N]) {
+std::string texts(std::span<const zds4::facts::CodeMeaning> rows) {
     std::string s = "{\n";
     for (const auto &row : rows)
         s += "    " + std::to_string(row.code) + ": " + quoted(row.text) + ",\n";
     return s + "}\n";
+}
+
+const char *sourceName(zds4::facts::MeaningSource source) {
+    using zds4::facts::MeaningSource;
+    switch (source) {
+    case MeaningSource::None: break;
+    case MeaningSource::ResultTexts: return "\"RESULT_TEXTS\"";
+    case MeaningSource::DriverStatusTexts: return "\"DRIVER_STATUS_TEXTS\"";
+    case MeaningSource::ControllerTexts: return "\"CONTROLLER_ERROR_TEXTS\"";
+    }
+    return "None";
 }
 
 // The comment that stands right before a declaration, markers removed.
@@ -162,11 +140,35 @@ std::map<std::string, std::string> declarationComments(const std::string &header
     return docs;
 }
 
+// Leaves the file alone when nothing changed, so that nothing downstream rebuilds.
+bool writeIfChanged(const std::string &output, const std::string &text) {
+    if (std::ifstream existing(output, std::ios::binary); existing) {
+        std::ostringstream old;
+        old << existing.rdbuf();
+        if (old.str() == text)
+            return true;
+    }
+    const std::string temporary = output + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            std::cerr << "generate_api: cannot write " << temporary << "\n";
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), output.c_str()) != 0) {
+        std::cerr << "generate_api: cannot replace " << output << "\n";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     if (argc != 3) {
-        std::cerr << "usage: generate_api HEADER OUTPUT\n";
+        std::cerr << "usage: generate_api HEADER FOLDER\n";
         return 2;
     }
     std::ifstream headerFile(argv[1], std::ios::binary);
@@ -209,19 +211,34 @@ int main(int argc, char **argv) {
 #undef ZDS4_STRUCT
     py << "}\n\n";
 
+    const std::vector<zds4::python::FunctionRow> functions = zds4::python::functionRows();
+    auto optional = [](const std::string &m) { return m.empty() ? std::string("None") : quoted(m); };
+    auto bound = [](const zds4::python::FunctionRow &f, double v) {
+        return f.engine == "Integer" || f.engine == "Long" ? std::to_string(static_cast<long long>(v)) : number(v);
+    };
     py << "# name: (ordinal, engine, kind, target, read mnemonic, write mnemonic, minimum, maximum, three decimals)\n"
           "SETTINGS = {\n";
-#define ZDS4_FUNCTION(ordinal, name, engine, row, target, kind)                                                        \
-    py << "    \"" #name "\": (" #ordinal ", \"" #engine "\", \"" #kind "\", \"" << (target) << "\", "                   \
-       << engineRow(#engine, row) << "),\n";
-#include "protocol/functions.inc"
+    for (const auto &f : functions)
+        py << "    " << quoted(f.name) << ": (" << f.ordinal << ", " << quoted(f.engine) << ", " << quoted(f.kind)
+           << ", " << quoted(f.target) << ", " << optional(f.read) << ", " << optional(f.write) << ", "
+           << bound(f, f.limits[0].minimum) << ", " << bound(f, f.limits[0].maximum) << ", "
+           << (f.threeDecimals ? "True" : "False") << "),\n";
+    py << "}\n\n";
+
+    py << "# name: ((minimum, maximum, as the tool writes them), ...): one row, three for the memory copy\n"
+          "LIMITS = {\n";
+    for (const auto &f : functions) {
+        py << "    " << quoted(f.name) << ": (";
+        for (const auto &l : f.limits)
+            py << "(" << bound(f, l.minimum) << ", " << bound(f, l.maximum) << ", " << quoted(l.text) << "), ";
+        py << "),\n";
+    }
     py << "}\n\n";
 
     py << "# dual-output reads: characters of the caller's record\nRECORD_LENGTHS = {\n";
-#define ZDS4_FUNCTION(ordinal, name, engine, row, target, kind)                                                        \
-    if (std::string_view(#engine) == "Dual")                                                                           \
-        py << "    \"" #name "\": " << zds4::exchange::kDualOutputSettings.at(row).dataLength << ",\n";
-#include "protocol/functions.inc"
+    for (const auto &f : functions)
+        if (f.engine == "Dual")
+            py << "    " << quoted(f.name) << ": " << f.recordLength << ",\n";
     py << "}\n\n";
 
     py << "# the library's maintenance access code, a setting of its build\nMAINTENANCE_CODE = "
@@ -232,8 +249,9 @@ int main(int argc, char **argv) {
     const std::pair<const char *, std::size_t> forms[] = {{"normal", zds4::buffer::kNormalRow},
                                                           {"rapid", zds4::buffer::kRapidRow},
                                                           {"binary", zds4::buffer::kBinaryRow}};
-    const std::size_t widths[] = {zds4::buffer::kMeasurementTextLength, zds4::buffer::kRapidTextLength,
-                                  zds4::buffer::kBinaryValueLength};
+    using zds4::facts::PointForm;
+    const std::size_t widths[] = {zds4::facts::pointBytes(PointForm::Normal), zds4::facts::pointBytes(PointForm::Rapid),
+                                  zds4::facts::pointBytes(PointForm::Binary)};
     for (std::size_t i = 0; i < 3; ++i) {
         const auto &row = zds4::buffer::kBufferDataTable[forms[i].second];
         py << "    \"" << forms[i].first << "\": (" << quoted(row.mnemonic) << ", " << row.lowestPoint << ", "
@@ -245,35 +263,44 @@ int main(int argc, char **argv) {
            << row.highestPoint << "),\n";
     py << ")\n\n";
 
-    py << "RESULT_TEXTS = " << texts(zds4::protocol::kResultTexts) << "\n";
-    py << "DRIVER_STATUS_TEXTS = " << texts(zds4::protocol::kDriverStatusTexts) << "\n";
-    py << "CONTROLLER_ERROR_TEXTS = " << texts(zds4::protocol::kControllerErrorTexts) << "\n";
+    using zds4::facts::MeaningSource;
+    py << "RESULT_TEXTS = " << texts(zds4::facts::meaningTable(MeaningSource::ResultTexts)) << "\n";
+    py << "DRIVER_STATUS_TEXTS = " << texts(zds4::facts::meaningTable(MeaningSource::DriverStatusTexts)) << "\n";
+    py << "CONTROLLER_ERROR_TEXTS = " << texts(zds4::facts::meaningTable(MeaningSource::ControllerTexts)) << "\n";
+
+    py << "# the one sentence of a failed call, one row per case in the order the rule picks them:\n"
+          "# (case, sentence in str.format notation, table of its {meaning}, meaning the table lacks)\n"
+          "FAILURE_TEMPLATES = (\n";
+    for (const auto &t : zds4::facts::failureTemplates())
+        py << "    (" << quoted(t.name) << ", " << quoted(t.sentence) << ", " << sourceName(t.source) << ", "
+           << quoted(t.unknownMeaning) << "),\n";
+    py << ")\n\n";
+
+    py << "# the buffering procedure's writes in order: (function, takes the output index, value);\n"
+          "# the last starts buffering\nBUFFERING_PROCEDURE = (\n";
+    for (const auto &w : zds4::facts::kBufferingProcedureWrites)
+        py << "    (" << quoted(w.function) << ", "
+           << (w.index == zds4::facts::ProcedureIndex::Output ? "True" : "False") << ", " << w.value << "),\n";
+    py << ")\n"
+       << "BUFFERING_STOP_VALUE = " << zds4::facts::kStopBufferingValue << "\n"
+       << "BUFFER_FULL_STATE = " << zds4::facts::kBufferFullState << "\n"
+       << "PROCEDURE_OUTPUT = " << zds4::facts::kProcedureOutput << "\n"
+       << "PROCEDURE_POLL_MS = " << zds4::facts::kProcedurePollMilliseconds << "\n"
+       << "PROCEDURE_FIRST_POINT = " << zds4::facts::kProcedureFirstPoint << "\n\n";
 
     py << "# name: the header's comment on it\nDOCS = {\n";
     for (const auto &[name, text] : docs)
         py << "    " << quoted(name) << ": " << quoted(text) << ",\n";
     py << "}\n";
 
-    const std::string output = argv[2];
-    // Left alone when nothing changed, so that nothing downstream rebuilds.
-    if (std::ifstream existing(output, std::ios::binary); existing) {
-        std::ostringstream old;
-        old << existing.rdbuf();
-        if (old.str() == py.str())
-            return 0;
-    }
-    const std::string temporary = output + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << py.str();
-        if (!out.flush()) {
-            std::cerr << "generate_api: cannot write " << temporary << "\n";
-            return 1;
-        }
-    }
-    if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-        std::cerr << "generate_api: cannot replace " << output << "\n";
+    const std::string folder = argv[2];
+    // What the values are, where that is known beyond the limits.
+    std::map<std::string, std::string> meanings;
+    for (const auto &m : zds4::protocol::kSettingMeanings)
+        if (!m.values.empty())
+            meanings[std::string(m.function)] = "Values: " + std::string(m.values) + ".";
+    if (!writeIfChanged(folder + "/_api.py", py.str()) ||
+        !writeIfChanged(folder + "/_settings.py", zds4::python::settingsModule(docs, meanings)))
         return 1;
-    }
     return 0;
 }
