@@ -26,9 +26,9 @@ uint32_t readBinary(const BufferDataRow &row, driver::FT_HANDLE handle, char tar
     if (const uint32_t received = readCounted(session.handle(), reply.data, expected, &reply.length))
         return traced(received, "%s(), <ERROR : Receive faiiled>\n");
     if (frame::classify(reply.data, reply.length) != frame::ReplyClass::Normal)
-        return refuseReply(reply.data, reply.length);
-    if (reply.length != expected || !frame::verifyBcc(reply.data, dataLength, bcc))
-        return invalidOperation();
+        return refuseReply(session, reply.data, reply.length);
+    if (const uint32_t r = acceptWholeReply(session, reply.data, reply.length, dataLength, bcc))
+        return r;
 
     std::memcpy(data, reply.data + frame::kReplyDataOffset, dataLength);
     return traced(result::kOk, "%s(), <Normal Complete>\n");

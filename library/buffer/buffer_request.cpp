@@ -60,12 +60,21 @@ uint32_t requestRange(const BufferDataRow &row, const Session &session, char tar
     return session.send(request.bytes, request.size, failedText);
 }
 
-uint32_t refuseReply(const uint8_t *reply, std::size_t size) {
+uint32_t refuseReply(const Session &session, const uint8_t *reply, std::size_t size) {
     if (frame::classify(reply, size) == frame::ReplyClass::Error) {
+        session.replyTaken();
         setControllerError(frame::parseErrorCode(reply, size));
         return traced(result::kControllerError, "%s(), <ERROR : Controler Error>\n");
     }
     return invalidOperation();
+}
+
+uint32_t acceptWholeReply(const Session &session, const uint8_t *reply, std::size_t size, uint32_t dataLength,
+                          bool bcc) {
+    if (!frame::isCompleteReply(reply, size, dataLength, bcc))
+        return invalidOperation();
+    session.replyTaken();
+    return result::kOk;
 }
 
 uint32_t rangeReadCall(const char *name, std::size_t row, RangeRead read, ZDS4_HANDLE handle, uint32_t outputIndex,

@@ -44,8 +44,14 @@ uint32_t requestRange(const BufferDataRow &row, const Session &session, char tar
                       const void *data, bool bcc, const char *failedText);
 
 // Result of a reply that is not a normal one: 4 with the controller error code
-// recorded for an error reply, 6 for anything else; traced.
-uint32_t refuseReply(const uint8_t *reply, std::size_t size);
+// recorded for an error reply (which the readers take up to its CR), 6 for
+// anything else; traced.
+uint32_t refuseReply(const Session &session, const uint8_t *reply, std::size_t size);
+
+// Checks that a normal reply of dataLength data characters came whole (see
+// frame::isCompleteReply) and tells the session so. 0, or 6 traced.
+uint32_t acceptWholeReply(const Session &session, const uint8_t *reply, std::size_t size, uint32_t dataLength,
+                          bool bcc);
 
 // Start of an exported buffered-data read: clears the last-error pair, refuses
 // an output index above 1 (traced as "<name>), <ERROR : Invalid Parameter>")

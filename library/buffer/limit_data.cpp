@@ -57,9 +57,9 @@ uint32_t transferLimitData(const LimitDataRow &row, driver::FT_HANDLE handle, ch
     ZDS4_TRACE_TAGGED("%s(), <Receive Command : %s>\n", reply.text());
 
     if (frame::classify(reply.data, reply.length) != frame::ReplyClass::Normal)
-        return refuseReply(reply.data, reply.length);
-    if (reply.length != frame::replySize(dataLength) || !frame::verifyBcc(reply.data, dataLength, bcc))
-        return invalidOperation();
+        return refuseReply(session, reply.data, reply.length);
+    if (const uint32_t r = acceptWholeReply(session, reply.data, reply.length, dataLength, bcc))
+        return r;
 
     if (write) {
         ZDS4_TRACE_TAGGED("*** %s()*** <Normal Complete>\n");

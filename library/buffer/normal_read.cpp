@@ -48,9 +48,9 @@ uint32_t readNormal(const BufferDataRow &row, driver::FT_HANDLE handle, char tar
     reply.data[reply.length] = '\0';
 
     if (frame::classify(reply.data, reply.length) != frame::ReplyClass::Normal)
-        return refuseReply(reply.data, reply.length);
-    if (reply.length != frame::replySize(dataLength) || !frame::verifyBcc(reply.data, dataLength, bcc))
-        return invalidOperation();
+        return refuseReply(session, reply.data, reply.length);
+    if (const uint32_t r = acceptWholeReply(session, reply.data, reply.length, dataLength, bcc))
+        return r;
     const char *values = reply.text() + frame::kReplyDataOffset;
     for (uint32_t i = 0; i < n; ++i)
         if (!frame::isFixedPoint(values + i * kText))

@@ -17,11 +17,11 @@ namespace {
 // has arrived in one driver call; a reply longer than any valid one is cut there.
 uint32_t readRapidReply(driver::FT_HANDLE handle, ReplyBuffer &reply, uint32_t maximum) {
     reply.length = 0;
-    const auto deadline = replyDeadline(handle, maximum);
+    ReplyTime time(handle, maximum);
     while (reply.length < maximum) {
         uint32_t got = 0;
-        const driver::FT_STATUS status = driver::readAvailable(handle, reply.data + reply.length, maximum - reply.length,
-                                                               static_cast<uint8_t>(frame::kCR), deadline, &got);
+        const driver::FT_STATUS status =
+            time.read(reply.data + reply.length, maximum - reply.length, static_cast<uint8_t>(frame::kCR), &got);
         if (status != driver::FT_OK)
             return traced(status, "%s(), <ERROR : Receive failed>\n");
         if (got == 0)
@@ -50,7 +50,7 @@ uint32_t readRapid(const BufferDataRow &row, driver::FT_HANDLE handle, char targ
         return received;
 
     if (frame::classify(reply.data, reply.length) != frame::ReplyClass::Normal)
-        return refuseReply(reply.data, reply.length);
+        return refuseReply(session, reply.data, reply.length);
     // The texts reach the caller only once the whole reply has passed, so that
     // a failed read leaves the caller's buffer as it was: a first pass checks
     // the form, the second writes the texts (the sums of an absolute read
@@ -58,9 +58,10 @@ uint32_t readRapid(const BufferDataRow &row, driver::FT_HANDLE handle, char targ
     constexpr uint32_t kShortest = frame::replySize(kMeasurementTextLength);
     const char *const received = reply.text() + frame::kReplyDataOffset;
     const std::size_t length = reply.length - frame::kReplyDataOffset;
-    if (reply.length < kShortest || !isRapidData(received, length, n) ||
-        !frame::verifyBcc(reply.data, reply.length - frame::kReplyOverhead, bcc))
+    if (reply.length < kShortest || !isRapidData(received, length, n))
         return invalidOperation();
+    if (const uint32_t r = acceptWholeReply(session, reply.data, reply.length, reply.length - frame::kReplyOverhead, bcc))
+        return r;
     writeRapidTexts(received, length, n, data, diffSel == 0);
 
     *dataSize = reply.length - frame::kReplyOverhead;

@@ -27,6 +27,7 @@ uint32_t transact(const Session &session, const char *mnemonic, char target, std
     switch (frame::classify(reply.data, reply.length)) {
     case frame::ReplyClass::Error:
         // Neither the length nor the BCC of an error reply is examined.
+        session.replyTaken();
         setControllerError(frame::parseErrorCode(reply.data, reply.length));
         return traced(result::kControllerError, dialect == Dialect::IntegerLong
                                                     ? "%s(), <ERROR : Contoroler Error>\n"
@@ -34,8 +35,9 @@ uint32_t transact(const Session &session, const char *mnemonic, char target, std
     case frame::ReplyClass::Invalid: return invalidOperation();
     case frame::ReplyClass::Normal: break;
     }
-    if (reply.length != frame::replySize(replyDataLength) || !frame::verifyBcc(reply.data, replyDataLength, bcc))
+    if (!frame::isCompleteReply(reply.data, reply.length, replyDataLength, bcc))
         return invalidOperation();
+    session.replyTaken();
     return result::kOk;
 }
 

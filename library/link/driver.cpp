@@ -9,9 +9,13 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#ifndef _WIN32
+#include <pthread.h>
+#endif
 
 #include "link/recording.h"
 #include "link/transport.h"
+#include "link/turn_lock.h"
 
 namespace zds4::driver {
 
@@ -19,12 +23,22 @@ namespace zds4::driver {
 // after another; a handle names its slot and the slot's generation at open,
 // so a handle that was closed no longer matches once its slot moves on.
 // A call pins its slot with a user count instead of taking the table's lock.
-struct Slot {
+// Each slot has cache lines of its own: calls on one device write its user
+// count, and must not slow down the calls on the device next to it.
+struct alignas(64) Slot {
     std::atomic<uintptr_t> handle{0}; // the open handle served here; 0 while free or closing
     std::atomic<uint32_t> users{0};   // calls inside the device right now
     std::atomic<uint32_t> readMs{0};  // the read time-out last set
     std::atomic<std::thread::id> exchangeHolder{}; // the thread inside an exchange, if any
-    std::mutex exchange;              // held for a whole exchange, and for each lone call
+    TurnLock exchange;                // held for a whole exchange, and for each lone call
+    // When the last exchange ended without taking a whole reply (a late reply
+    // may still come), as clock ticks; 0 while the line is in step. Used
+    // inside the exchange; atomic because an exchange that outlives its
+    // handle's close may still set it while the slot is opened again.
+    std::atomic<Clock::rep> unsettledSince{0};
+    // Copied into a child process while in use: the child must neither wait
+    // for locks held by threads it does not have nor share the parent's line.
+    std::atomic<bool> retired{false};
     // A close waits here for the last user to leave. A condition variable
     // rather than std::atomic::wait: where the platform has no futex (MinGW),
     // that wait can miss its wake-up and a close then never returns.
@@ -75,10 +89,44 @@ struct HandleTable {
     ListSnapshot snapshot;
 };
 
+#ifndef _WIN32
+void registerForkHandlers();
+#endif
+
+// Never destroyed: a process may exit while other threads are still inside
+// calls, and a child of fork() holds copies of locks taken by threads it does
+// not have; tearing the slots down at exit could wait for them for ever.
 HandleTable &table() {
-    static HandleTable t;
+    static HandleTable &t = [] () -> HandleTable & {
+        HandleTable *created = new HandleTable;
+#ifndef _WIN32
+        registerForkHandlers();
+#endif
+        return *created;
+    }();
     return t;
 }
+
+#ifndef _WIN32
+// The parent keeps its handles. A child gets a copy of the table in whatever
+// state the parent's other threads left it: exchange locks and user counts
+// taken by threads that do not exist there, and the parent's open lines. Every
+// handle open at the fork is retired in the child, so a call on it returns
+// FT_INVALID_HANDLE at once; its slot is never handed out again there. The
+// table's own lock is held across the fork so that the copy is consistent.
+void registerForkHandlers() {
+    ::pthread_atfork([] { table().mutex.lock(); }, [] { table().mutex.unlock(); },
+                     [] {
+                         HandleTable &t = table();
+                         for (uint32_t i = 0; i < t.everUsed; ++i)
+                             if (t.slots[i].owner) {
+                                 t.slots[i].retired.store(true);
+                                 t.slots[i].handle.store(0);
+                             }
+                         t.mutex.unlock();
+                     });
+}
+#endif
 
 uintptr_t numberOf(FT_HANDLE handle) { return reinterpret_cast<uintptr_t>(handle); }
 
@@ -87,7 +135,8 @@ Slot *slotOf(FT_HANDLE handle) {
     const uintptr_t generation = n >> kSlotBits;
     if (generation == 0 || generation > kGenerations)
         return nullptr;
-    return &table().slots[n & (kSlotCount - 1)];
+    Slot *slot = &table().slots[n & (kSlotCount - 1)];
+    return slot->retired.load(std::memory_order_relaxed) ? nullptr : slot;
 }
 
 void unpin(Slot *slot) {
@@ -196,6 +245,7 @@ FT_HANDLE attachDevice(std::shared_ptr<Device> device) {
     slot.owner = std::move(device);
     slot.device = slot.owner.get();
     slot.readMs.store(kSetUpReadMs);
+    slot.unsettledSince.store(0, std::memory_order_relaxed);
     const uintptr_t n = uintptr_t{slot.generation} << kSlotBits | index;
     slot.handle.store(n);
     return reinterpret_cast<FT_HANDLE>(n);
@@ -361,16 +411,21 @@ FT_STATUS FT_Close(FT_HANDLE handle) {
     return status;
 }
 
-FT_STATUS readAvailable(FT_HANDLE handle, uint8_t *buffer, uint32_t size, int stop, Clock::time_point deadline,
-                        uint32_t *got) {
+FT_STATUS readAvailableFor(FT_HANDLE handle, uint8_t *buffer, uint32_t size, int stop, uint32_t waitMs,
+                           uint32_t *got) {
     return onDevice(handle, [&](Device &d) -> FT_STATUS {
         if (!got || (!buffer && size))
             return FT_INVALID_PARAMETER;
         *got = 0;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        const uint32_t waitMs = left <= 0 ? 0 : static_cast<uint32_t>(std::min<long long>(left, UINT32_MAX));
         return d.readAvailable(buffer, size, stop, waitMs, got);
     });
+}
+
+FT_STATUS readAvailable(FT_HANDLE handle, uint8_t *buffer, uint32_t size, int stop, Clock::time_point deadline,
+                        uint32_t *got) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const uint32_t waitMs = left <= 0 ? 0 : static_cast<uint32_t>(std::min<long long>(left, UINT32_MAX));
+    return readAvailableFor(handle, buffer, size, stop, waitMs, got);
 }
 
 uint32_t readTimeoutOf(FT_HANDLE handle) {
@@ -386,18 +441,31 @@ void cancelReads(FT_HANDLE handle) {
 
 ExchangeLock::ExchangeLock(FT_HANDLE handle) {
     Slot *slot = slotOf(handle);
-    if (!slot || slot->exchangeHolder.load(std::memory_order_relaxed) == std::this_thread::get_id())
+    // A handle that is not open takes no turn: its calls fail at once.
+    if (!slot || slot->handle.load() != numberOf(handle))
+        return;
+    slot_ = slot;
+    if (slot->exchangeHolder.load(std::memory_order_relaxed) == std::this_thread::get_id())
         return;
     slot->exchange.lock();
     slot->exchangeHolder.store(std::this_thread::get_id(), std::memory_order_relaxed);
-    slot_ = slot;
+    holds_ = true;
 }
 
 ExchangeLock::~ExchangeLock() {
-    if (!slot_)
+    if (!holds_)
         return;
     slot_->exchangeHolder.store(std::thread::id{}, std::memory_order_relaxed);
     slot_->exchange.unlock();
+}
+
+Clock::time_point ExchangeLock::unsettledSince() const {
+    return Clock::time_point(Clock::duration(slot_ ? slot_->unsettledSince.load(std::memory_order_relaxed) : 0));
+}
+
+void ExchangeLock::setUnsettledSince(Clock::time_point when) const {
+    if (slot_)
+        slot_->unsettledSince.store(when.time_since_epoch().count(), std::memory_order_relaxed);
 }
 
 } // namespace zds4::driver

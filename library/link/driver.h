@@ -55,6 +55,10 @@ using Clock = std::chrono::steady_clock;
 // FT_OK with 0 bytes, as with FT_Read.
 FT_STATUS readAvailable(FT_HANDLE handle, uint8_t *buffer, uint32_t size, int stop, Clock::time_point deadline,
                         uint32_t *got);
+// The same with the wait given in milliseconds, for a caller that knows it
+// without reading the clock.
+FT_STATUS readAvailableFor(FT_HANDLE handle, uint8_t *buffer, uint32_t size, int stop, uint32_t waitMs,
+                           uint32_t *got);
 
 // The read time-out the device was last given through FT_SetTimeouts (10000 ms,
 // the port set-up's, before that); 0 for a handle that is not open.
@@ -70,9 +74,10 @@ struct Slot;
 
 // Holds one device for a whole exchange (purge, request, reply): the calls of
 // other threads on the same handle wait until it ends, so that threads may
-// share a handle. Cheap when nobody else uses the device (one uncontended
-// mutex). A thread may nest exchanges on the same handle; FT_Close does not
-// wait for the lock (it wakes the reader instead).
+// share a handle. Turns are given in arrival order: a call waits at most for
+// the exchanges and lone calls that asked before it. Cheap when nobody else
+// uses the device. A thread may nest exchanges on the same handle; FT_Close
+// does not wait for the lock (it wakes the reader instead).
 class ExchangeLock {
 public:
     explicit ExchangeLock(FT_HANDLE handle);
@@ -80,8 +85,16 @@ public:
     ExchangeLock(const ExchangeLock &) = delete;
     ExchangeLock &operator=(const ExchangeLock &) = delete;
 
+    // The line's state, kept with the device from one exchange to the next:
+    // when the last exchange ended without taking a whole reply, the time it
+    // ended; Clock::time_point{} while the line is in step (and for a handle
+    // that is not open).
+    Clock::time_point unsettledSince() const;
+    void setUnsettledSince(Clock::time_point when) const;
+
 private:
-    Slot *slot_ = nullptr; // locked by this object; null for an unknown handle or a nested exchange
+    Slot *slot_ = nullptr; // the device's slot; null for a handle that is not open
+    bool holds_ = false;   // locked by this object, not by an exchange it is nested in
 };
 
 } // namespace zds4::driver

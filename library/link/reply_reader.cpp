@@ -30,8 +30,8 @@ constexpr uint8_t kCR = static_cast<uint8_t>(frame::kCR);
 
 // Traces why a read that brought nothing failed when the whole-reply time, not
 // the read time-out, is what ran out.
-void traceIfLate(driver::Clock::time_point deadline) {
-    if (driver::Clock::now() >= deadline)
+void traceIfLate(const ReplyTime &time) {
+    if (time.over())
         ZDS4_TRACE_TAGGED("%s(), <ERROR : Reply not complete in time>\n");
 }
 } // namespace
@@ -69,15 +69,24 @@ bool ReplyBuffer::grow(uint32_t needed, uint32_t limit) {
     return resize(wholeSteps(std::max<uint64_t>(needed, std::min<uint64_t>(doubled, limit))));
 }
 
-driver::Clock::time_point replyDeadline(driver::FT_HANDLE handle, uint32_t longest) {
+ReplyTime::ReplyTime(driver::FT_HANDLE handle, uint32_t longest) : handle_(handle) {
     const uint64_t wireUs = (uint64_t{longest} * 1000000 + kWireBytesPerSecond - 1) / kWireBytesPerSecond;
-    return driver::Clock::now() + std::chrono::milliseconds(driver::readTimeoutOf(handle)) +
-           std::chrono::microseconds(wireUs);
+    const uint64_t readMs = driver::readTimeoutOf(handle);
+    deadline_ = driver::Clock::now() + std::chrono::milliseconds(readMs) + std::chrono::microseconds(wireUs);
+    firstWaitMs_ = static_cast<uint32_t>(std::min<uint64_t>(readMs + (wireUs + 999) / 1000, UINT32_MAX));
+}
+
+driver::FT_STATUS ReplyTime::read(uint8_t *buffer, uint32_t size, int stop, uint32_t *got) {
+    if (first_) {
+        first_ = false;
+        return driver::readAvailableFor(handle_, buffer, size, stop, firstWaitMs_, got);
+    }
+    return driver::readAvailable(handle_, buffer, size, stop, deadline_, got);
 }
 
 uint32_t readUntilCR(driver::FT_HANDLE handle, ReplyBuffer &reply, uint32_t longest) {
     reply.length = 0;
-    const auto deadline = replyDeadline(handle, longest);
+    ReplyTime time(handle, longest);
     for (;;) {
         if (reply.length >= longest) {
             // No reply this request can bring is as long: what follows is not
@@ -90,12 +99,11 @@ uint32_t readUntilCR(driver::FT_HANDLE handle, ReplyBuffer &reply, uint32_t long
             return 9;
         const uint32_t room = std::min(reply.capacity, longest) - reply.length;
         uint32_t got = 0;
-        const driver::FT_STATUS status =
-            driver::readAvailable(handle, reply.data + reply.length, room, kCR, deadline, &got);
+        const driver::FT_STATUS status = time.read(reply.data + reply.length, room, kCR, &got);
         if (status != driver::FT_OK)
             return status;
         if (got == 0) {
-            traceIfLate(deadline);
+            traceIfLate(time);
             return 6;
         }
         reply.length += got;
@@ -118,7 +126,7 @@ uint32_t readCounted(driver::FT_HANDLE handle, uint8_t *destination, uint32_t ma
     *count = 0;
     if (maximum == 0)
         return 0;
-    const auto deadline = replyDeadline(handle, maximum);
+    ReplyTime time(handle, maximum);
     constexpr uint32_t kHeader = frame::kHeaderSize;
     bool errorReply = false;
     for (;;) {
@@ -126,12 +134,12 @@ uint32_t readCounted(driver::FT_HANDLE handle, uint8_t *destination, uint32_t ma
         // at the first CR after it and must not take bytes beyond.
         const uint32_t want = *count < kHeader ? std::min(maximum, kHeader) - *count : maximum - *count;
         uint32_t got = 0;
-        const driver::FT_STATUS status = driver::readAvailable(handle, destination + *count, want,
-                                                               errorReply ? kCR : driver::kNoStop, deadline, &got);
+        const driver::FT_STATUS status =
+            time.read(destination + *count, want, errorReply ? kCR : driver::kNoStop, &got);
         if (status != driver::FT_OK)
             return status;
         if (got == 0) {
-            traceIfLate(deadline);
+            traceIfLate(time);
             return 6;
         }
         const bool headerDone = *count < kHeader && *count + got == kHeader;

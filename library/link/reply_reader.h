@@ -53,9 +53,26 @@ constexpr uint32_t longestReply(uint64_t dataLength) {
     return longest > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(longest);
 }
 
-// When a reply of at most longest bytes must be complete: the handle's read
-// time-out after now, plus the time those bytes take on the wire at 921600 baud.
-driver::Clock::time_point replyDeadline(driver::FT_HANDLE handle, uint32_t longest);
+// The time a reply of at most longest bytes has to be complete in: the
+// handle's read time-out from now, plus the time those bytes take on the wire
+// at 921600 baud. The clock is read once, at the start; the first read, which
+// in most exchanges brings the whole reply, is handed the whole time without
+// another look at the clock.
+class ReplyTime {
+public:
+    ReplyTime(driver::FT_HANDLE handle, uint32_t longest);
+    // One driver read of what has arrived (driver::readAvailable), waiting at
+    // most for what is left of the time.
+    driver::FT_STATUS read(uint8_t *buffer, uint32_t size, int stop, uint32_t *got);
+    // The whole time has run out.
+    bool over() const { return driver::Clock::now() >= deadline_; }
+
+private:
+    driver::FT_HANDLE handle_;
+    driver::Clock::time_point deadline_;
+    uint32_t firstWaitMs_;
+    bool first_ = true;
+};
 
 // Reads up to and including CR, at most longest bytes. Result: 0, a driver
 // status, 6 (time-out, the whole-reply time ran out, or longest bytes without

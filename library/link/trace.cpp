@@ -59,8 +59,10 @@ TraceSink defaultSink() {
     return nullptr;
 }
 
+// Read on every traced step of every call and written almost never: kept on a
+// line of its own so that no state written per call moves it between cores.
 std::atomic<TraceSink> &sinkSlot() {
-    static std::atomic<TraceSink> slot{defaultSink()};
+    alignas(64) static std::atomic<TraceSink> slot{defaultSink()};
     return slot;
 }
 

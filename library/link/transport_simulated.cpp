@@ -17,7 +17,10 @@
 namespace zds4::driver {
 namespace {
 
-struct Unit {
+// Units and ports are made one after another by the thread that opens them,
+// then used each from its own thread: a cache line of their own each, so that
+// one controller's calls do not slow down the next one's.
+struct alignas(64) Unit {
     explicit Unit(uint32_t seed) : controller(seed) {}
     std::mutex mutex;
     sim::Controller controller;
@@ -55,7 +58,7 @@ unsigned simulatorCount() {
     return static_cast<unsigned>(n);
 }
 
-class SimulatedPort final : public Device {
+class alignas(64) SimulatedPort final : public Device {
 public:
     explicit SimulatedPort(std::shared_ptr<Unit> unit) : unit_(std::move(unit)) {}
 

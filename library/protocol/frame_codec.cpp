@@ -66,6 +66,11 @@ bool verifyBcc(const uint8_t *reply, uint32_t dataLength, bool bcc) {
     return field[0] == static_cast<uint8_t>(expected[0]) && field[1] == static_cast<uint8_t>(expected[1]);
 }
 
+bool isCompleteReply(const uint8_t *reply, size_t size, uint32_t dataLength, bool bcc) {
+    return size == replySize(dataLength) && reply[size - 1] == static_cast<uint8_t>(kCR) &&
+           verifyBcc(reply, dataLength, bcc);
+}
+
 ReplyClass classify(const uint8_t *reply, size_t size) {
     if (size < kHeaderSize || std::memcmp(reply, "%EE", 3) != 0)
         return ReplyClass::Invalid;

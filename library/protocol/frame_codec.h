@@ -46,6 +46,11 @@ void bccOf(const uint8_t *bytes, size_t size, char out[2]);
 // The BCC field after m data characters of a reply of at least replySize(m) bytes.
 bool verifyBcc(const uint8_t *reply, uint32_t dataLength, bool bcc);
 
+// A whole normal reply of m data characters: exactly replySize(m) bytes, its
+// BCC field matching and its last byte CR. The readers that count bytes stop
+// at a length, not at a CR, so the terminator must be checked, not assumed.
+bool isCompleteReply(const uint8_t *reply, size_t size, uint32_t dataLength, bool bcc);
+
 enum class ReplyClass { Normal, Error, Invalid };
 ReplyClass classify(const uint8_t *reply, size_t size);
 

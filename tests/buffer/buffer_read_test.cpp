@@ -155,7 +155,7 @@ TEST(BufferRead, SendFailuresAndShortWrites) {
         EXPECT_TRUE(traces.contains(c.failedText)) << c.failedText;
         link->shortWrite(20);
         EXPECT_EQ(c.read(link, r, true), 6u);
-        EXPECT_EQ(link->count("Read"), 0u);
+        EXPECT_EQ(link->readsAfterLastWrite(), 0u);
     }
 }
 
@@ -250,6 +250,8 @@ TEST(BinaryRead, ReadsByCountAndStopsEarlyOnlyForAnErrorReply) {
         {"valid, CR inside", sealed("%EE$RLC" + values), true, 0, 0},
         {"valid, no BCC", sealed("%EE$RLC" + values, false), false, 0, 0},
         {"wrong BCC", "%EE$RLC" + values + "00\r", true, 6, 0},
+        {"no CR at the end", unterminated(sealed("%EE$RLC" + values)), true, 6, 0},
+        {"no CR at the end, no BCC", unterminated(sealed("%EE$RLC" + values, false)), false, 6, 0},
         {"** against the flag", sealed("%EE$RLC" + values, false), true, 6, 0},
         {"error reply far shorter", "%EE!1F**\r", true, 4, 31},
         {"neither normal nor error", sealed("%EEXRLC" + values), true, 6, 0},

@@ -124,7 +124,7 @@ TEST(LimitData, SendFailures) {
     link->shortWrite(31);
     EXPECT_EQ(ZDS4_BufferLowerLimit1Data(link.handle, 1, &r, true), 6u);
     EXPECT_TRUE(traces.contains("ZDS4_BufferLowerLimit1Data(), <ERROR : Send timeout>\n"));
-    EXPECT_EQ(link->count("Read"), 0u);
+    EXPECT_EQ(link->readsAfterLastWrite(), 0u);
 }
 
 TEST(LimitData, WritesTheFullRangeInOneFrame) {

@@ -82,6 +82,8 @@ TEST(RapidRead, AFailedReadLeavesTheCallersRecordAsItWas) {
         {"first value malformed", sealed("%EE$RLB+12.3456789+1+2"), 3, 6, 0},
         {"first value without sign", sealed("%EE$RLB0012.345678+1+2"), 3, 6, 0},
         {"wrong BCC", "%EE$RLB+012.345678+1+200\r", 3, 6, 0},
+        // As long as the longest reply, so the read stops there without a CR.
+        {"no CR at the end", unterminated(sealed("%EE$RLB+012.345678")), 1, 6, 0},
         {"** against the flag", sealed("%EE$RLB+012.345678+1+2", false), 3, 6, 0},
         {"too short for a value", sealed("%EE$RLB"), 1, 6, 0},
         {"error reply", "%EE!1F**\r", 3, 4, 31},

@@ -16,6 +16,12 @@ inline std::string sealed(const std::string &body, bool bcc = true) {
     return body + std::string(field, 2) + "\r";
 }
 
+// A sealed reply whose CR was replaced by another byte.
+inline std::string unterminated(std::string reply) {
+    reply.back() = 'X';
+    return reply;
+}
+
 // n measurement texts: +000.000001, +000.000002, ...
 inline std::string measurementTexts(uint32_t n) {
     std::string texts;

@@ -105,6 +105,9 @@ TEST(FailureReasons, ExchangeFailuresNameThePortAndTheWait) {
         {sent + "ZDS4_HeadSetupMode(), <ERROR : Reply longer than 16 bytes>\n",
          "the reply from /dev/ttyUSB0 was longer than any reply to this request: is another device on the line?"},
         {sent + "ZDS4_HeadSetupMode(), <ERROR : Send failed>\n", "the request could not be sent to /dev/ttyUSB0 within 2000 ms"},
+        {sent + "ZDS4_HeadSetupMode(), <ERROR : Line not quiet>\n",
+         "/dev/ttyUSB0 was still sending after an earlier exchange failed, so the request was not sent: try again "
+         "once the controller has finished (an abandoned upload?)"},
         {sentBcc + "ZDS4_HeadSetupMode(), <Receive Command : %EE$RMM0000100\r>\nZDS4_HeadSetupMode(), <ERROR : Invalid Operation>\n",
          "the reply from /dev/ttyUSB0 failed its check (BCC): noise on the line? check the cable"},
         {sent + "ZDS4_HeadSetupMode(), <Receive Command : garbage\r>\nZDS4_HeadSetupMode(), <ERROR : Invalid Operation>\n",

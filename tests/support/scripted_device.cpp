@@ -32,6 +32,13 @@ size_t ScriptedDevice::count(std::string_view op) const {
     return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(), [&](const Call &c) { return c.op == op; }));
 }
 
+size_t ScriptedDevice::readsAfterLastWrite() const {
+    size_t reads = 0;
+    for (auto c = calls_.rbegin(); c != calls_.rend() && c->op != "Write"; ++c)
+        reads += c->op == "Read";
+    return reads;
+}
+
 std::string ScriptedDevice::written() const {
     std::string all;
     for (const std::string &f : frames_)
@@ -55,10 +62,25 @@ FT_STATUS ScriptedDevice::setDataCharacteristics(uint8_t wordLength, uint8_t sto
 FT_STATUS ScriptedDevice::purge(uint32_t mask) {
     if (FT_STATUS s = enter("Purge", {mask}))
         return s;
-    if (mask & FT_PURGE_RX) {
+    if (!(mask & FT_PURGE_RX))
+        return FT_OK;
+    if (pace_.count() > 0) {
+        // What has not arrived yet keeps coming; an endless reply goes on.
+        const auto arrived = static_cast<size_t>((Clock::now() - pacedFrom_) / pace_);
+        readAt_ = std::max(readAt_, endless_ ? arrived : std::min(arrived, pending_.size()));
+        if (endless_ && readAt_ > pending_.size()) {
+            pacedFrom_ += pace_ * static_cast<int64_t>(readAt_ - pending_.size());
+            readAt_ = pending_.size();
+        }
+    } else if (!endless_ && lateToCome()) {
+        pending_.erase(0, std::max(readAt_, lateFrom_));
+        readAt_ = 0;
+        lateFrom_ = 0;
+    } else {
         pending_.clear();
         readAt_ = 0;
         endless_ = false;
+        lateFrom_ = kNotLate;
     }
     return FT_OK;
 }
@@ -75,7 +97,13 @@ FT_STATUS ScriptedDevice::write(const uint8_t *data, uint32_t size, uint32_t *wr
     *written = n;
     if (!replies_.empty()) {
         pending_.erase(0, readAt_);
+        if (lateFrom_ != kNotLate)
+            lateFrom_ = lateFrom_ > readAt_ ? lateFrom_ - readAt_ : 0;
         readAt_ = 0;
+        if (replies_.front().delay.count() > 0) {
+            lateFrom_ = pending_.size();
+            lateAt_ = Clock::now() + replies_.front().delay;
+        }
         pending_ += replies_.front().bytes;
         endless_ = replies_.front().endless;
         replies_.pop_front();
@@ -98,6 +126,8 @@ uint64_t ScriptedDevice::available() const {
         const auto arrived = static_cast<uint64_t>((Clock::now() - pacedFrom_) / pace_);
         n = arrived > readAt_ ? std::min<uint64_t>(n, arrived - readAt_) : 0;
     }
+    if (lateToCome())
+        n = std::min<uint64_t>(n, lateFrom_ > readAt_ ? lateFrom_ - readAt_ : 0);
     return std::min(n, readLimit_);
 }
 
@@ -111,6 +141,8 @@ bool ScriptedDevice::awaitBytes(uint32_t waitMs) {
     const bool more = endless_ || readAt_ < pending_.size();
     if (pace_.count() > 0 && more && readLimit_ > 0)
         until = std::min(until, pacedFrom_ + pace_ * static_cast<int64_t>(readAt_ + 1));
+    if (lateToCome())
+        until = std::min(until, lateAt_);
     wake_.wait_until(lock, until, [this] { return cancelled_; });
     return !cancelled_;
 }

@@ -27,6 +27,12 @@ public:
     // Queued replies: each write releases the next one into the receive queue,
     // so that the purge at the start of an exchange does not drop it.
     void respond(std::string_view bytes) { replies_.push_back({std::string(bytes), false}); }
+    // A reply that arrives whole, delay after the write that releases it:
+    // a controller that answers after the library gave up. Until then a purge
+    // cannot drop it, and the replies released after it queue behind it.
+    void respondLate(std::string_view bytes, std::chrono::milliseconds delay) {
+        replies_.push_back({std::string(bytes), false, delay});
+    }
     // Bytes already waiting in the receive queue (a purge drops them).
     void preload(std::string_view bytes) { pending_ += bytes; }
 
@@ -49,7 +55,8 @@ public:
     // nothing wait, as on a port, for the read time-out set (or the shorter
     // wait the reader asks for) instead of returning at once; a close wakes them.
     void waitWhenEmpty(bool on) { waitWhenEmpty_ = on; }
-    // The replies' bytes arrive one every interval, counted from the write.
+    // The replies' bytes arrive one every interval, counted from the write;
+    // a purge drops only those that have arrived (an endless reply goes on).
     void pace(std::chrono::microseconds interval) { pace_ = interval; }
     // The next write releases prefix and then filler bytes without end.
     void respondEndless(std::string_view prefix, char filler);
@@ -57,6 +64,10 @@ public:
     const std::vector<Call> &calls() const { return calls_; }
     std::vector<std::string> callNames() const;
     size_t count(std::string_view op) const;
+    // Reads since the last write: the reply reading of the last request (an
+    // exchange after a failed one also reads before it writes, to let the
+    // line fall quiet).
+    size_t readsAfterLastWrite() const;
     const std::vector<std::string> &frames() const { return frames_; }
     std::string written() const;
     std::string pending() const { return pending_; }
@@ -104,7 +115,13 @@ private:
     struct Reply {
         std::string bytes;
         bool endless; // filler bytes follow without end
+        std::chrono::milliseconds delay{0};
     };
+    // The bytes of pending_ from lateFrom_ on arrive at lateAt_.
+    static constexpr size_t kNotLate = SIZE_MAX;
+    size_t lateFrom_ = kNotLate;
+    Clock::time_point lateAt_{};
+    bool lateToCome() const { return lateFrom_ != kNotLate && Clock::now() < lateAt_; }
     std::deque<Reply> replies_;
     std::string pending_;
     size_t readAt_ = 0;

@@ -194,6 +194,9 @@ std::string exchangeFailureReason(std::string_view trace, const LinkFacts &link)
     const std::string within = std::to_string(link.timeoutMs) + " ms";
     if (contains(trace, "<ERROR : Send failed>") || contains(trace, "<ERROR : Send timeout>"))
         return "the request could not be sent to " + link.port + " within " + within;
+    if (contains(trace, "<ERROR : Line not quiet>"))
+        return link.port + " was still sending after an earlier exchange failed, so the request was not sent: "
+                           "try again once the controller has finished (an abandoned upload?)";
     if (contains(trace, "<ERROR : Reply longer than"))
         return "the reply from " + link.port + " was longer than any reply to this request: is another device on the line?";
     // The whole-reply bound ran out: nothing came, or a reply stopped before its end.
