@@ -7,18 +7,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "calls.h"
 #include "device.h"
+#include "errors.h"
 #include "output.h"
 #include "zds4_facts/buffering_procedure.h"
 #include "zds4_facts/point_widths.h"
 
 namespace zds4::cli {
-
-struct IndexOptions {
-    std::optional<uint32_t> head; // --head
-    std::optional<uint32_t> out;  // --out
-};
 
 void listCommand(Output &o);
 // longForm adds what each function reads, writes or runs and what its values are.
@@ -69,6 +67,15 @@ struct BufferRunOptions {
     uint32_t maxWaitS = 600;
     bool progress = true; // drawn only when standard error is a terminal
 };
+// "normal", "binary", "rapid"
+const char *formName(Form f);
+// The cycle's settings written in their order through the open device (out: the output of the event condition).
+void writeBufferSettings(const Device &device, const BufferSettings &s, uint32_t out);
+// Points from..to of one output, as millionths, in the chosen form; a failed read throws its one line.
+// A refused range ends with refusedStatus: bad input where the user named the range.
+std::vector<int64_t> readPoints(const Device &device, uint32_t output, Form form, uint32_t from, uint32_t to,
+                                ExitStatus refusedStatus = kExitCallFailed);
+
 void bufferRunCommand(Output &o, const DeviceOptions &d, const BufferRunOptions &r);
 void bufferReadCommand(Output &o, const DeviceOptions &d, uint32_t from, uint32_t to, const BufferOutputOptions &b);
 

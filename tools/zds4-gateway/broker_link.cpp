@@ -1,0 +1,222 @@
+#include "broker_link.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <mosquitto.h>
+#include <mqtt_protocol.h>
+
+namespace zds4::gateway {
+namespace {
+
+void initLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+// libmosquitto's texts end with a full stop; ours go on after them.
+std::string errorText(int rc) {
+    std::string text = rc == MOSQ_ERR_ERRNO ? std::strerror(errno) : mosquitto_strerror(rc);
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+void check(int rc, const std::string &what) {
+    if (rc != MOSQ_ERR_SUCCESS)
+        throw ConfigError("zds4-gateway: " + what + ": " + errorText(rc));
+}
+
+} // namespace
+
+BrokerLink::BrokerLink(const Config &config, LinkHandlers handlers, std::vector<std::string> subscriptions,
+                       const std::string &willTopic, const std::string &willPayload)
+    : config_(config), handlers_(std::move(handlers)), subscriptions_(std::move(subscriptions)) {
+    initLibrary();
+    // A fresh session: requests are subscribed again on every connection, and the points
+    // in flight are kept by the gateway's own queue until the broker acknowledges them.
+    mosq_ = mosquitto_new(config.clientId.c_str(), true, this);
+    if (!mosq_)
+        throw ConfigError("zds4-gateway: cannot create the MQTT client: " + std::string(std::strerror(errno)));
+    try {
+        check(mosquitto_int_option(mosq_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5), "MQTT 5");
+        mosquitto_int_option(mosq_, MOSQ_OPT_TCP_NODELAY, 1);
+        if (!config.username.empty())
+            check(mosquitto_username_pw_set(mosq_, config.username.c_str(),
+                                            config.password.empty() ? nullptr : config.password.c_str()),
+                  "the user name");
+        if (config.tls.enabled())
+            check(mosquitto_tls_set(mosq_, config.tls.caFile.empty() ? nullptr : config.tls.caFile.c_str(),
+                                    config.tls.caPath.empty() ? nullptr : config.tls.caPath.c_str(),
+                                    config.tls.certFile.empty() ? nullptr : config.tls.certFile.c_str(),
+                                    config.tls.keyFile.empty() ? nullptr : config.tls.keyFile.c_str(), nullptr),
+                  "the TLS files cannot be used (--cafile, --capath, --cert, --key)");
+        check(mosquitto_will_set_v5(mosq_, willTopic.c_str(), static_cast<int>(willPayload.size()), willPayload.data(), 1,
+                                    true, nullptr),
+              "the last will");
+        check(mosquitto_reconnect_delay_set(mosq_, static_cast<unsigned>(config.reconnectMinS),
+                                            static_cast<unsigned>(config.reconnectMaxS), true),
+              "the reconnection delay");
+    } catch (...) {
+        mosquitto_destroy(mosq_);
+        throw;
+    }
+    mosquitto_connect_v5_callback_set(mosq_, &BrokerLink::onConnect);
+    mosquitto_disconnect_v5_callback_set(mosq_, &BrokerLink::onDisconnect);
+    mosquitto_message_v5_callback_set(mosq_, &BrokerLink::onMessage);
+    mosquitto_publish_v5_callback_set(mosq_, &BrokerLink::onPublish);
+}
+
+BrokerLink::~BrokerLink() {
+    stop({}, {}, 0);
+    mosquitto_destroy(mosq_);
+}
+
+bool BrokerLink::beginConnection() {
+    const int rc = mosquitto_connect_async(mosq_, config_.host.c_str(), config_.port, config_.keepaliveS);
+    if (rc != MOSQ_ERR_SUCCESS) {
+        if (handlers_.log)
+            handlers_.log("cannot reach the broker " + config_.host + ":" + std::to_string(config_.port) + ": " +
+                          errorText(rc) + "; trying again");
+        return false;
+    }
+    if (const int loop = mosquitto_loop_start(mosq_); loop != MOSQ_ERR_SUCCESS) {
+        if (handlers_.log)
+            handlers_.log("cannot start the network thread: " + errorText(loop));
+        return false;
+    }
+    loopRunning_ = true;
+    return true;
+}
+
+void BrokerLink::start() {
+    if (beginConnection())
+        return;
+    connector_ = std::thread([this] {
+        int delayS = config_.reconnectMinS;
+        std::unique_lock lock(connectorMutex_);
+        while (!connectorWake_.wait_for(lock, std::chrono::seconds(delayS), [this] { return stopping_.load(); })) {
+            if (beginConnection())
+                return;
+            delayS = std::min(delayS * 2, config_.reconnectMaxS);
+        }
+    });
+}
+
+void BrokerLink::stop(const std::string &lastTopic, const std::string &lastPayload, int timeoutMs) {
+    if (connected_ && !lastTopic.empty()) {
+        int mid = 0;
+        lastAcked_ = false;
+        if (publish({lastTopic, lastPayload, 1, true}, &mid) == MOSQ_ERR_SUCCESS) {
+            lastMid_ = mid;
+            const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+            while (!lastAcked_ && connected_ && std::chrono::steady_clock::now() < due)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    {
+        std::lock_guard lock(connectorMutex_);
+        stopping_ = true;
+    }
+    connectorWake_.notify_all();
+    if (connector_.joinable())
+        connector_.join();
+    if (loopRunning_.exchange(false)) {
+        mosquitto_disconnect(mosq_);
+        mosquitto_loop_stop(mosq_, false);
+    }
+    connected_ = false;
+}
+
+int BrokerLink::publish(const Publication &p, int *mid) {
+    mosquitto_property *props = nullptr;
+    if (p.correlation && *p.correlation) {
+        const std::string &c = **p.correlation;
+        if (const int rc = mosquitto_property_add_binary(&props, MQTT_PROP_CORRELATION_DATA, c.data(),
+                                                         static_cast<uint16_t>(c.size()));
+            rc != MOSQ_ERR_SUCCESS)
+            return rc;
+    }
+    const int rc = mosquitto_publish_v5(mosq_, mid, p.topic.c_str(), static_cast<int>(p.payload.size()),
+                                        p.payload.data(), p.qos, p.retain, props);
+    mosquitto_property_free_all(&props);
+    return rc;
+}
+
+void BrokerLink::onConnect(mosquitto *mosq, void *obj, int rc, int, const mqtt5__property *) {
+    auto *self = static_cast<BrokerLink *>(obj);
+    if (rc != 0) {
+        const std::string line = "the broker " + self->config_.host + ":" + std::to_string(self->config_.port) +
+                                 " refused the connection: " + mosquitto_reason_string(rc) + " (reason " +
+                                 std::to_string(rc) + ")";
+        const bool final = rc == MQTT_RC_NOT_AUTHORIZED || rc == MQTT_RC_BAD_USERNAME_OR_PASSWORD ||
+                           rc == MQTT_RC_CLIENTID_NOT_VALID || rc == MQTT_RC_BANNED ||
+                           rc == MQTT_RC_BAD_AUTHENTICATION_METHOD || rc == MQTT_RC_UNSUPPORTED_PROTOCOL_VERSION;
+        if (final) {
+            // Retrying with the same credentials cannot succeed: end the network thread.
+            self->stopping_ = true;
+            mosquitto_disconnect(mosq);
+            if (self->handlers_.refused)
+                self->handlers_.refused(line);
+        } else if (self->handlers_.log) {
+            self->handlers_.log(line + "; trying again");
+        }
+        return;
+    }
+    for (const std::string &topic : self->subscriptions_)
+        mosquitto_subscribe_v5(mosq, nullptr, topic.c_str(), 1, 0, nullptr);
+    self->connected_ = true;
+    if (self->handlers_.log)
+        self->handlers_.log("connected to " + self->config_.host + ":" + std::to_string(self->config_.port));
+    if (self->handlers_.connected)
+        self->handlers_.connected();
+}
+
+void BrokerLink::onDisconnect(mosquitto *, void *obj, int rc, const mqtt5__property *) {
+    auto *self = static_cast<BrokerLink *>(obj);
+    const bool was = self->connected_.exchange(false);
+    if (self->stopping_)
+        return;
+    if (self->handlers_.log)
+        self->handlers_.log(std::string(was ? "lost the broker " : "cannot reach the broker ") + self->config_.host + ":" +
+                            std::to_string(self->config_.port) + ": " + errorText(rc) +
+                            "; trying again");
+    if (was && self->handlers_.disconnected)
+        self->handlers_.disconnected();
+}
+
+void BrokerLink::onMessage(mosquitto *, void *obj, const mosquitto_message *m, const mqtt5__property *props) {
+    auto *self = static_cast<BrokerLink *>(obj);
+    Message message;
+    message.topic = m->topic;
+    if (m->payloadlen > 0)
+        message.payload.assign(static_cast<const char *>(m->payload), static_cast<size_t>(m->payloadlen));
+    char *response = nullptr;
+    if (mosquitto_property_read_string(props, MQTT_PROP_RESPONSE_TOPIC, &response, false)) {
+        message.responseTopic = response;
+        free(response);
+    }
+    void *data = nullptr;
+    uint16_t length = 0;
+    if (mosquitto_property_read_binary(props, MQTT_PROP_CORRELATION_DATA, &data, &length, false)) {
+        message.correlation.emplace(static_cast<const char *>(data), length);
+        free(data);
+    }
+    if (self->handlers_.message)
+        self->handlers_.message(std::move(message));
+}
+
+void BrokerLink::onPublish(mosquitto *, void *obj, int mid, int reason, const mqtt5__property *) {
+    auto *self = static_cast<BrokerLink *>(obj);
+    if (reason >= 0x80 && self->handlers_.log) // the broker took the message but will not pass it on
+        self->handlers_.log("the broker refused message " + std::to_string(mid) + ": " + mosquitto_reason_string(reason));
+    if (mid == self->lastMid_)
+        self->lastAcked_ = true;
+    if (self->handlers_.acknowledged)
+        self->handlers_.acknowledged(mid);
+}
+
+} // namespace zds4::gateway

@@ -1,0 +1,91 @@
+// The one connection to the broker (libmosquitto, MQTT 5): connects in the
+// background and reconnects with growing waits, subscribes again on every
+// connection, and reports what arrives through the handlers, which run on the
+// network thread.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config.h"
+
+struct mosquitto;
+struct mqtt5__property;
+struct mosquitto_message;
+
+namespace zds4::gateway {
+
+struct Message {
+    std::string topic;
+    std::string payload;
+    std::string responseTopic; // MQTT 5 request/response, empty when not given
+    std::optional<std::string> correlation;
+};
+
+struct LinkHandlers {
+    std::function<void()> connected;
+    std::function<void()> disconnected;
+    std::function<void(Message &&)> message;
+    std::function<void(int mid)> acknowledged;
+    std::function<void(const std::string &)> log;
+    // The broker refused this client (credentials, client id): no retry will help.
+    std::function<void(const std::string &)> refused;
+};
+
+struct Publication {
+    const std::string &topic;
+    const std::string &payload;
+    int qos = 0;
+    bool retain = false;
+    const std::optional<std::string> *correlation = nullptr; // echoed for a reply
+};
+
+class BrokerLink {
+public:
+    // Throws ConfigError for settings libmosquitto does not take (TLS files, ...).
+    BrokerLink(const Config &config, LinkHandlers handlers, std::vector<std::string> subscriptions,
+               const std::string &willTopic, const std::string &willPayload);
+    ~BrokerLink();
+    BrokerLink(const BrokerLink &) = delete;
+    BrokerLink &operator=(const BrokerLink &) = delete;
+
+    void start();
+    // Publishes a last message (retained, QoS 1) and waits up to timeoutMs for it, then disconnects.
+    void stop(const std::string &lastTopic, const std::string &lastPayload, int timeoutMs);
+
+    bool connected() const { return connected_; }
+    // 0, or libmosquitto's error code; mid receives the message id.
+    int publish(const Publication &p, int *mid = nullptr);
+
+private:
+    static void onConnect(mosquitto *, void *self, int rc, int flags, const mqtt5__property *);
+    static void onDisconnect(mosquitto *, void *self, int rc, const mqtt5__property *);
+    static void onMessage(mosquitto *, void *self, const mosquitto_message *, const mqtt5__property *);
+    static void onPublish(mosquitto *, void *self, int mid, int reason, const mqtt5__property *);
+
+    // One attempt to begin the connection; once one succeeds, libmosquitto's own
+    // network thread runs and reconnects by itself.
+    bool beginConnection();
+
+    const Config &config_;
+    LinkHandlers handlers_;
+    std::vector<std::string> subscriptions_;
+    mosquitto *mosq_ = nullptr;
+    std::atomic<bool> connected_{false};
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> loopRunning_{false};
+    // Until the first attempt succeeds (libmosquitto does not retry a first connection that failed).
+    std::thread connector_;
+    std::mutex connectorMutex_;
+    std::condition_variable connectorWake_;
+    std::atomic<int> lastMid_{-1};
+    std::atomic<bool> lastAcked_{false};
+};
+
+} // namespace zds4::gateway

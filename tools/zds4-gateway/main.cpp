@@ -1,0 +1,53 @@
+// zds4-gateway: the controllers of this PC on an MQTT broker (see --help).
+#include <csignal>
+#include <ctime>
+#include <iostream>
+#include <thread>
+
+#include "gateway.h"
+
+namespace {
+
+volatile std::sig_atomic_t signalled = 0;
+void onSignal(int) { signalled = 1; }
+
+void logLine(const std::string &line) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    std::cerr << stamp << " zds4-gateway: " << line << std::endl;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    using namespace zds4::gateway;
+    std::optional<Config> config;
+    try {
+        config = parseConfig(argc, argv, std::cout);
+    } catch (const ConfigError &e) {
+        std::cerr << e.what() << "\n";
+        return 2;
+    }
+    if (!config)
+        return 0;
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    Gateway gateway(*config, logLine);
+    try {
+        gateway.start();
+    } catch (const ConfigError &e) {
+        std::cerr << e.what() << "\n";
+        return 2;
+    }
+    while (!signalled && !gateway.refused())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    gateway.stop();
+    if (gateway.refused())
+        return 1;
+    logLine("stopped");
+    return 0;
+}
