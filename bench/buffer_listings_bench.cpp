@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "results/buffer_listings.h"
+#include "base/latin1.h"
+#include "console_core/buffer_listings.h"
 
 namespace {
 
@@ -48,18 +49,18 @@ double WireMs(BufferForm form) {
     return (reply + 21) / kWireBytesPerSecond * 1e3;
 }
 
-void Listing(benchmark::State& state, BufferForm form, bool shown) {
+void BufferListing(benchmark::State& state, BufferForm form, bool shown) {
     const std::string data = PointData(form);
     size_t length = 0;
     for (auto _ : state) {
-        std::string listing =
+        const auto listing =
             BufferReadListing(form, reinterpret_cast<ZDS4_HANDLE>(0x1234), 1, kPoints, 0, 0, data.data());
-        length = listing.size();
+        length = listing.text.size();
         if (shown) {
-            QString text = ShownListing(listing);
+            QString text = FromLatin1(ShownListing(listing.text));
             benchmark::DoNotOptimize(text.data());
         }
-        benchmark::DoNotOptimize(listing.data());
+        benchmark::DoNotOptimize(listing.text.data());
     }
     state.counters["listing_bytes"] = static_cast<double>(length);
     state.counters["wire_ms"] = WireMs(form);
@@ -67,11 +68,11 @@ void Listing(benchmark::State& state, BufferForm form, bool shown) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Listing, Normal, BufferForm::Normal, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Listing, Rapid, BufferForm::Rapid, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Listing, Binary, BufferForm::Binary, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Listing, NormalShown, BufferForm::Normal, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Listing, RapidShown, BufferForm::Rapid, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Listing, BinaryShown, BufferForm::Binary, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BufferListing, Normal, BufferForm::Normal, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BufferListing, Rapid, BufferForm::Rapid, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BufferListing, Binary, BufferForm::Binary, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BufferListing, NormalShown, BufferForm::Normal, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BufferListing, RapidShown, BufferForm::Rapid, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BufferListing, BinaryShown, BufferForm::Binary, true)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <string>
 
-#include "results/buffer_listings.h"
-#include "results/listing_points.h"
-#include "results/plot_decimation.h"
+#include "base/latin1.h"
+#include "console_core/buffer_listings.h"
+#include "console_core/plot_decimation.h"
 #include "results/plot_window.h"
 #include "results/text_doc.h"
 #include "results/text_view.h"
@@ -25,7 +25,7 @@ constexpr uint32_t kPoints = 99999;
 constexpr int kColumns = 1000;
 
 // A procedure listing of a slow wave with a fast ripple, as the console shows it.
-const QString& Listing() {
+const QString& ListingText() {
     static const QString listing = [] {
         std::string data;
         char text[32]; // room for any long, so the format cannot be cut
@@ -35,32 +35,41 @@ const QString& Listing() {
                           std::labs(micro) % 1000000);
             data.append(text, 12);
         }
-        return ShownListing(ProcedureListing(kPoints, data.data()));
+        return FromLatin1(ShownListing(ProcedureListing(kPoints, data.data()).text));
     }();
+    return listing;
+}
+
+// The listing with its points, as a Result window keeps it.
+ListingRef KeptListing() {
+    static const ListingRef listing = std::make_shared<const Listing>(ParseListing(ToLatin1(ListingText())));
     return listing;
 }
 
 void BM_ParseListing(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ParseListingPoints(Listing()));
+        benchmark::DoNotOptimize(ParseListing(ToLatin1(ListingText())));
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(BM_ParseListing)->Unit(benchmark::kMillisecond);
 
-// What a right click on a Result window of the listing does before its menu shows.
-void BM_ContextMenuParse(benchmark::State& state) {
+// What a right click on a Result window of the listing does before its menu
+// shows: the text as it is now, checked against the kept listing's.
+void BM_ContextMenuPoints(benchmark::State& state) {
+    CTextDoc document;
+    document.KeepListing(ListingText(), KeptListing());
     CTextView view(nullptr);
-    view.setPlainText(Listing());
+    view.setPlainText(ListingText());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ParseListingPoints(view.GetWindowText()));
+        benchmark::DoNotOptimize(document.PointsOf(view.GetWindowText()));
     }
 }
-BENCHMARK(BM_ContextMenuParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContextMenuPoints)->Unit(benchmark::kMillisecond);
 
 // The whole range, and a tenth of it as when zoomed in and panning.
 void BM_Decimate(benchmark::State& state) {
-    const std::vector<ListingPoint> points = ParseListingPoints(Listing())->points;
+    const std::vector<ListingPoint>& points = KeptListing()->points;
     const double span = kPoints / static_cast<double>(state.range(0));
     for (auto _ : state) {
         benchmark::DoNotOptimize(DecimatePoints(points, 1000, 1000 + span, kColumns));
@@ -69,11 +78,11 @@ void BM_Decimate(benchmark::State& state) {
 }
 BENCHMARK(BM_Decimate)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
-// From the listing's text to a painted plot window of 1200 x 800 pixels.
+// From a kept listing to a painted plot window of 1200 x 800 pixels.
 void BM_OpenPlot(benchmark::State& state) {
     for (auto _ : state) {
         CPlotDoc document;
-        document.m_listing = *ParseListingPoints(Listing());
+        document.SetListing(KeptListing());
         CPlotView view(&document);
         view.resize(1200, 800);
         view.show();
@@ -86,7 +95,7 @@ BENCHMARK(BM_OpenPlot)->Unit(benchmark::kMillisecond);
 // scroll, redecimate, repaint.
 void BM_PanPlot(benchmark::State& state) {
     CPlotDoc document;
-    document.m_listing = *ParseListingPoints(Listing());
+    document.SetListing(KeptListing());
     CPlotView view(&document);
     view.resize(1200, 800);
     view.show();

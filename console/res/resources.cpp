@@ -2,9 +2,6 @@
 
 #include "res/resource.h"
 
-#include <QPainter>
-#include <QPixmap>
-
 #include <algorithm>
 #include <array>
 
@@ -77,68 +74,35 @@ const Popup kDocumentMenu[] = {
 };
 
 constexpr Accelerator kAccelerators[] = {
-    {Qt::CTRL | Qt::Key_N, ID_FILE_NEW},         {Qt::CTRL | Qt::Key_O, ID_FILE_OPEN},
-    {Qt::CTRL | Qt::Key_S, ID_FILE_SAVE},        {Qt::CTRL | Qt::Key_P, ID_FILE_PRINT},
-    {Qt::CTRL | Qt::Key_Z, ID_EDIT_UNDO},        {Qt::CTRL | Qt::Key_X, ID_EDIT_CUT},
-    {Qt::CTRL | Qt::Key_C, ID_EDIT_COPY},        {Qt::CTRL | Qt::Key_V, ID_EDIT_PASTE},
-    {Qt::ALT | Qt::Key_Backspace, ID_EDIT_UNDO}, {Qt::SHIFT | Qt::Key_Delete, ID_EDIT_CUT},
-    {Qt::CTRL | Qt::Key_Insert, ID_EDIT_COPY},   {Qt::SHIFT | Qt::Key_Insert, ID_EDIT_PASTE},
-    {QKeyCombination(Qt::Key_F6), ID_NEXT_PANE}, {Qt::SHIFT | Qt::Key_F6, ID_PREV_PANE},
+    {kCtrl, LetterKey('N'), ID_FILE_NEW},     {kCtrl, LetterKey('O'), ID_FILE_OPEN},
+    {kCtrl, LetterKey('S'), ID_FILE_SAVE},    {kCtrl, LetterKey('P'), ID_FILE_PRINT},
+    {kCtrl, LetterKey('Z'), ID_EDIT_UNDO},    {kCtrl, LetterKey('X'), ID_EDIT_CUT},
+    {kCtrl, LetterKey('C'), ID_EDIT_COPY},    {kCtrl, LetterKey('V'), ID_EDIT_PASTE},
+    {kAlt, Key::Backspace, ID_EDIT_UNDO},     {kShift, Key::Delete, ID_EDIT_CUT},
+    {kCtrl, Key::Insert, ID_EDIT_COPY},       {kShift, Key::Insert, ID_EDIT_PASTE},
+    {kNoModifier, Key::F6, ID_NEXT_PANE},     {kShift, Key::F6, ID_PREV_PANE},
 };
 
-QString promptPart(const Command& command, bool afterBreak) {
-    const QString prompt = QString::fromLatin1(command.prompt);
-    const qsizetype lineBreak = prompt.indexOf(u'\n');
-    if (lineBreak < 0) {
-        return afterBreak ? QString() : prompt;
+std::string promptPart(const Command& command, bool afterBreak) {
+    const std::string prompt = command.prompt;
+    const size_t lineBreak = prompt.find('\n');
+    if (lineBreak == std::string::npos) {
+        return afterBreak ? std::string() : prompt;
     }
-    return afterBreak ? prompt.mid(lineBreak + 1) : prompt.left(lineBreak);
-}
-
-// A plain drawn glyph per icon: a measuring head's beam for the program,
-// a tab sheet for "Controller", ruled lines for "Result".
-QPixmap drawIcon(unsigned id) {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 40, 90), 2));
-    switch (id) {
-    case IDR_MAINFRAME:
-        p.setBrush(QColor(70, 110, 190));
-        p.drawRoundedRect(3, 4, 26, 12, 3, 3);
-        p.setPen(QPen(QColor(220, 30, 30), 3));
-        p.drawLine(16, 16, 16, 29);
-        break;
-    case IDR_ZDS4DLLSAMPLE_TYPE:
-        p.setBrush(QColor(230, 230, 240));
-        p.drawRect(3, 8, 26, 21);
-        p.setBrush(QColor(70, 110, 190));
-        p.drawRect(3, 3, 10, 5);
-        p.drawRect(14, 3, 10, 5);
-        break;
-    default:
-        p.setBrush(Qt::white);
-        p.drawRect(5, 2, 22, 28);
-        for (int y = 8; y <= 24; y += 5) {
-            p.drawLine(9, y, 23, y);
-        }
-        break;
-    }
-    return pixmap;
+    return afterBreak ? prompt.substr(lineBreak + 1) : prompt.substr(0, lineBreak);
 }
 
 }  // namespace
 
-QString loadString(unsigned id) {
+std::string loadString(unsigned id) {
     for (const StringEntry& entry : kStrings) {
         if (entry.id == id) {
-            return QString::fromLatin1(entry.text);
+            return entry.text;
         }
     }
     // Command prompts share the string table, under the command's id.
     if (const Command* command = findCommand(id); command && *command->prompt) {
-        return QString::fromLatin1(command->prompt);
+        return command->prompt;
     }
     return {};
 }
@@ -151,8 +115,8 @@ const Command* findCommand(unsigned id) {
     return found == std::end(kCommands) ? nullptr : &*found;
 }
 
-QString statusTip(const Command& command) { return promptPart(command, false); }
-QString toolTip(const Command& command) { return promptPart(command, true); }
+std::string statusTip(const Command& command) { return promptPart(command, false); }
+std::string toolTip(const Command& command) { return promptPart(command, true); }
 
 std::span<const Popup> menu(unsigned id) {
     switch (id) {
@@ -172,7 +136,5 @@ std::span<const Accelerator> accelerators(unsigned id) {
     }
     return {};
 }
-
-QIcon icon(unsigned id) { return QIcon(drawIcon(id)); }
 
 }  // namespace res

@@ -107,6 +107,18 @@ HandleTable &table() {
     return t;
 }
 
+// Sources beyond the serial ports. Filled while programs and libraries are
+// loaded (before main, possibly from other threads' dlopen), read at each listing.
+struct DeviceSources {
+    std::mutex mutex;
+    std::vector<DeviceSource> sources;
+};
+
+DeviceSources &deviceSources() {
+    static DeviceSources s;
+    return s;
+}
+
 #ifndef _WIN32
 // The parent keeps its handles. A child gets a copy of the table in whatever
 // state the parent's other threads left it: exchange locks and user counts
@@ -197,9 +209,16 @@ std::vector<DeviceEntry> deviceList() {
     }
     if (override)
         return override();
+    std::vector<DeviceSource> sources;
+    {
+        DeviceSources &s = deviceSources();
+        std::lock_guard lock(s.mutex);
+        sources = s.sources;
+    }
     std::vector<DeviceEntry> list = listSerialPorts();
-    for (DeviceEntry &entry : listSimulatedDevices())
-        list.push_back(std::move(entry));
+    for (DeviceSource source : sources)
+        for (DeviceEntry &entry : source())
+            list.push_back(std::move(entry));
     for (DeviceEntry &entry : listReplayedDevices())
         list.push_back(std::move(entry));
     return list;
@@ -224,6 +243,13 @@ FT_STATUS openEntry(DeviceEntry &entry, FT_HANDLE *pHandle) {
 }
 
 } // namespace
+
+void addDeviceSource(DeviceSource source) {
+    DeviceSources &s = deviceSources();
+    std::lock_guard lock(s.mutex);
+    if (source && std::find(s.sources.begin(), s.sources.end(), source) == s.sources.end())
+        s.sources.push_back(source);
+}
 
 FT_HANDLE attachDevice(std::shared_ptr<Device> device) {
     HandleTable &t = table();

@@ -52,9 +52,15 @@ struct DeviceEntry {
     std::function<FT_STATUS(std::unique_ptr<Device> &out)> open;
 };
 
-// Device sources, in device list order.
-std::vector<DeviceEntry> listSerialPorts();      // FTDI adapters, then ZDS4_PORTS
-std::vector<DeviceEntry> listSimulatedDevices(); // ZDS4_SIMULATOR
+// The serial ports: FTDI adapters, then ZDS4_PORTS. They come first in the device list.
+std::vector<DeviceEntry> listSerialPorts();
+
+// A source of devices listed after the serial ports, in the order the sources
+// were added; adding one twice lists it once. The simulated controllers
+// (ZDS4_SIMULATOR) are such a source, added by the simulator's transport when
+// it is loaded, so that the library never names the simulator.
+using DeviceSource = std::vector<DeviceEntry> (*)();
+void addDeviceSource(DeviceSource source);
 
 // Hands an already open device to the handle table; used by tests and by the
 // open operations. Returns the new handle, never 0, or 0 when every slot of

@@ -9,7 +9,7 @@
 #include "cli_support.h"
 #include "errors.h"
 #include "interrupt.h"
-#include "link/transport_simulated.h"
+#include "simulator/transport/simulated_transport.h"
 #include "simulator/core/controller.h"
 
 namespace zds4::test {
@@ -355,7 +355,7 @@ TEST_F(ZdsTool, FunctionListComesFromTheLibrarysTables) {
                             "ExecMemCopy  (integer, write): memory copy; three values: source memory number, destination "
                             "memory number, copy command, 0 to 15, 0 to 15, 0 to 2",
                             "GetOutAll  (dual, read): measurement value and six output states of OUT1 and of OUT2"})
-        EXPECT_NE(("\n" + described.out).find("\n" + std::string(row) + "\n"), std::string::npos) << row;
+        EXPECT_NE(("\n" + described.out).find(std::string("\n").append(row).append("\n")), std::string::npos) << row;
     const ToolRun describedJson = runInProcess({"--json", "functions", "--long"});
     EXPECT_TRUE(jsonParses(describedJson.out));
 }

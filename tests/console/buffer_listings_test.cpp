@@ -2,7 +2,7 @@
 
 #include "simulated_buffer.h"
 
-#include "results/buffer_listings.h"
+#include "listing_texts.h"
 
 #include <QTest>
 
@@ -127,7 +127,7 @@ private Q_SLOTS:
         }
         expected << QString();  // the last line ends with its LF
 
-        const std::string listing = BufferReadListing(kind, m_handle, top, end, uint32_t(diffSel), code, data.data());
+        const std::string listing = BufferReadListing(kind, m_handle, top, end, uint32_t(diffSel), code, data.data()).text;
         QCOMPARE(Lines(listing), expected);
         // The point line's own layout: a tab, nine blanks, the number, a comma and a blank.
         QVERIFY(listing.find("\n\t         3, ") != std::string::npos);
@@ -154,7 +154,7 @@ private Q_SLOTS:
                               : kind == BufferForm::Rapid ? ZDS4_GetBufferDataRapid(m_handle, 0, &request, &absolute, false)
                                                           : ZDS4_GetBufferBinaryData(m_handle, 0, &request, false);
         QCOMPARE(code, 5u);
-        const QStringList lines = Lines(BufferReadListing(kind, m_handle, top, end, 0, code, untouched.data()));
+        const QStringList lines = Lines(BufferReadListing(kind, m_handle, top, end, 0, code, untouched.data()).text);
         QCOMPARE(lines.constLast(), QString());
         QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("\tCode=5"));
         QCOMPARE(lines.at(lines.size() - 3), QStringLiteral("Result"));
@@ -173,7 +173,7 @@ private Q_SLOTS:
     void binaryValueIsMillionthsSignedAndPadded() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, line);
-        const QStringList lines = Lines(BufferReadListing(BufferForm::Binary, nullptr, 7, 7, 0, 0, bytes.constData()));
+        const QStringList lines = Lines(BufferReadListing(BufferForm::Binary, nullptr, 7, 7, 0, 0, bytes.constData()).text);
         QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("\t         7, ") + line);
     }
 
@@ -209,10 +209,10 @@ private Q_SLOTS:
     }
 
     void shownListingEndsLinesWithCrLf() {
-        QCOMPARE(ShownListing("a\n\nb\n"), QStringLiteral("a\r\n\r\nb\r\n"));
-        QCOMPARE(ShownListing(""), QString());
+        QCOMPARE(Shown("a\n\nb\n"), QStringLiteral("a\r\n\r\nb\r\n"));
+        QCOMPARE(Shown(""), QString());
         // A byte above 127 that the escaping lets through keeps its code.
-        QCOMPARE(ShownListing("\xe9\n"), QString(QChar(0xe9)) + QStringLiteral("\r\n"));
+        QCOMPARE(Shown("\xe9\n"), QString(QChar(0xe9)) + QStringLiteral("\r\n"));
     }
 
 private:

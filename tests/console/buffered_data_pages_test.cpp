@@ -2,15 +2,15 @@
 // against the simulated controller.
 
 #include "console_fixture.h"
+#include "listing_texts.h"
 #include "simulated_buffer.h"
 
-#include "pages/field_conversions.h"
+#include "console_core/field_conversions.h"
 #include "pages/main_view.h"
 #include "pages/page_builder.h"
 #include "pages/procedure_runner.h"
 #include "pages/tab_control.h"
 #include "res/resource.h"
-#include "results/buffer_listings.h"
 #include "results/text_doc.h"
 
 #include <QGroupBox>
@@ -148,16 +148,16 @@ private Q_SLOTS:
         QCOMPARE(TextOf(control(ids.result)), QString::number(code));
 
         // The same read made here, listed by the same rules.
-        const uint32_t first = ReadDialogInt(top), last = ReadDialogInt(end);
+        const uint32_t first = ReadDialogInt(ToLatin1(top)), last = ReadDialogInt(ToLatin1(end));
         std::vector<char> data(code == 0 ? PointBytes(kind) * (last - first + 1) : 0);
         BufferDataRequest request{first, last, 0, data.data()};
-        const int32_t selection = ReadDialogInt(diffSel);
+        const int32_t selection = ReadDialogInt(ToLatin1(diffSel));
         const uint32_t expected = kind == BufferForm::Normal ? ZDS4_GetBufferDataNormal(m_handle, 0, &request, true)
                                   : kind == BufferForm::Rapid
                                       ? ZDS4_GetBufferDataRapid(m_handle, 0, &request, &selection, true)
                                       : ZDS4_GetBufferBinaryData(m_handle, 0, &request, true);
         QCOMPARE(expected, code);
-        const QString listing = ShownListing(
+        const QString listing = Shown(
             BufferReadListing(kind, m_handle, first, last, uint32_t(selection), code, data.data()));
         // The field holds the listing; its lines as they were built.
         QCOMPARE(TextOf(control(ids.loaded)), QString(listing).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -170,11 +170,11 @@ private Q_SLOTS:
         // "Displays Window." opens the field's text, CR LF and all, titled by its first line.
         qobject_cast<QPushButton*>(control(ids.display))->click();
         QCOMPARE(m_run.Children().size(), size_t(2));
-        const auto docs = m_run.app->m_pResultTemplate->GetDocuments();
+        const auto docs = m_run.app->ResultTemplate()->GetDocuments();
         QCOMPARE(int(docs.size()), 1);
         auto* doc = qobject_cast<CTextDoc*>(docs.front());
         QVERIFY(doc);
-        QCOMPARE(doc->m_strText, listing);
+        QCOMPARE(doc->GetText(), listing);
         QCOMPARE(doc->GetTitle(), listing.left(listing.indexOf(u'\r')));
     }
 
@@ -189,7 +189,7 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         const QString listing =
-            ShownListing(BufferReadListing(BufferForm::Rapid, m_handle, 1, kHighestBufferPoint, 0, 0, data.data()));
+            Shown(BufferReadListing(BufferForm::Rapid, m_handle, 1, kHighestBufferPoint, 0, 0, data.data()));
         const qint64 buildMs = timer.restart();
         auto* field = qobject_cast<QPlainTextEdit*>(m_view->Control(kBufferingPage3, kRapid.loaded));
         field->setPlainText(listing);  // as the read row sets it
@@ -200,9 +200,9 @@ private Q_SLOTS:
         const qint64 windowMs = timer.elapsed();
         qInfo("99999-point listing: built %lld ms, into its field %lld ms, Result window %lld ms", buildMs, fieldMs,
               windowMs);
-        const auto docs = m_run.app->m_pResultTemplate->GetDocuments();
+        const auto docs = m_run.app->ResultTemplate()->GetDocuments();
         QCOMPARE(int(docs.size()), 1);
-        QCOMPARE(qobject_cast<CTextDoc*>(docs.front())->m_strText, listing);
+        QCOMPARE(qobject_cast<CTextDoc*>(docs.front())->GetText(), listing);
         // Generous bounds: sanitizer builds are several times slower than release.
         QVERIFY2(buildMs + fieldMs + windowMs < 15000, qPrintable(QString::number(buildMs + fieldMs + windowMs)));
     }
@@ -238,8 +238,8 @@ private Q_SLOTS:
         }
         qobject_cast<QPushButton*>(m_view->Control(kProcedurePage, 1905))->click();
         QCOMPARE(m_run.Children().size(), size_t(4));
-        for (CDocument* doc : m_run.app->m_pResultTemplate->GetDocuments()) {
-            QCOMPARE(qobject_cast<CTextDoc*>(doc)->m_strText, QString());
+        for (CDocument* doc : m_run.app->ResultTemplate()->GetDocuments()) {
+            QCOMPARE(qobject_cast<CTextDoc*>(doc)->GetText(), QString());
             QCOMPARE(doc->GetTitle(), QString());
         }
     }
@@ -285,10 +285,10 @@ private Q_SLOTS:
         QCOMPARE(shown.count(u'\n'), 5 + 10000);
 
         qobject_cast<QPushButton*>(m_view->Control(kProcedurePage, 1905))->click();
-        const auto docs = m_run.app->m_pResultTemplate->GetDocuments();
+        const auto docs = m_run.app->ResultTemplate()->GetDocuments();
         QCOMPARE(int(docs.size()), 1);
         QCOMPARE(docs.front()->GetTitle(), QStringLiteral("Result of Buffering procedure"));
-        QCOMPARE(qobject_cast<CTextDoc*>(docs.front())->m_strText,
+        QCOMPARE(qobject_cast<CTextDoc*>(docs.front())->GetText(),
                  QString(shown).replace(u'\n', QStringLiteral("\r\n")));
     }
 

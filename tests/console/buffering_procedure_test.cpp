@@ -3,8 +3,8 @@
 
 #include "simulated_buffer.h"
 
+#include "console_core/buffer_listings.h"
 #include "pages/buffering_procedure.h"
-#include "results/buffer_listings.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

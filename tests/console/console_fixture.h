@@ -2,12 +2,12 @@
 // A console run for one test: the application object with its main frame,
 // and helpers to answer modal dialogs and to let closed windows go.
 
+#include "base/doc_template.h"
+#include "base/document.h"
+#include "base/message_box.h"
 #include "child_frame.h"
-#include "doc_template.h"
-#include "document.h"
 #include "main_app.h"
 #include "main_frame.h"
-#include "message_box.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -42,7 +42,7 @@ struct ConsoleRun {
 
     bool Start(const QStringList& args = {}) {
         app = std::make_unique<CMainApp>();
-        app->m_commandLine = args;
+        app->SetCommandLine(args);
         return app->InitInstance();
     }
     ~ConsoleRun() {

@@ -1,6 +1,6 @@
 // Dialog units: conversion with known base units, and the base units of a font.
 
-#include "dialog_units.h"
+#include "base/dialog_units.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -30,24 +30,24 @@ private Q_SLOTS:
         QFETCH(QRect, units);
         QFETCH(QRect, pixels);
         const DialogUnits du(baseX, baseY);
-        QCOMPARE(du.rect(units.x(), units.y(), units.width(), units.height()), pixels);
-        QCOMPARE(du.size(units.width(), units.height()), pixels.size());
-        QCOMPARE(du.x(units.x()), pixels.x());
-        QCOMPARE(du.y(units.y()), pixels.y());
+        QCOMPARE(du.Rect(units.x(), units.y(), units.width(), units.height()), pixels);
+        QCOMPARE(du.Size(units.width(), units.height()), pixels.size());
+        QCOMPARE(du.X(units.x()), pixels.x());
+        QCOMPARE(du.Y(units.y()), pixels.y());
     }
 
     // Four units across are the font's average letter width, eight down its height.
     void baseUnitsComeFromTheFont() {
-        const QFont font = DialogUnits::dialogFont();
+        const QFont font = DialogUnits::DialogFont();
         QCOMPARE(font.pointSize(), 8);
         const DialogUnits du(font);
         const QFontMetrics metrics(font);
         const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
         const double average = metrics.horizontalAdvance(letters) / 52.0;
-        QVERIFY2(qAbs(du.baseX() - average) <= 0.5, qPrintable(QStringLiteral("%1 vs %2").arg(du.baseX()).arg(average)));
-        QCOMPARE(du.baseY(), metrics.height());
-        QCOMPARE(du.y(8), metrics.height());
-        QVERIFY(du.baseX() > 0);
+        QVERIFY2(qAbs(du.BaseX() - average) <= 0.5, qPrintable(QStringLiteral("%1 vs %2").arg(du.BaseX()).arg(average)));
+        QCOMPARE(du.BaseY(), metrics.height());
+        QCOMPARE(du.Y(8), metrics.height());
+        QVERIFY(du.BaseX() > 0);
     }
 };
 

@@ -3,16 +3,14 @@
 // file, and the context menu entries that lead to them.
 
 #include "console_fixture.h"
+#include "listing_texts.h"
 #include "simulated_buffer.h"
 
+#include "console_core/plot_decimation.h"
 #include "pages/buffering_procedure.h"
 #include "res/resource.h"
-#include "results/buffer_listings.h"
-#include "results/listing_points.h"
-#include "results/plot_decimation.h"
 #include "results/plot_window.h"
 #include "results/points_csv.h"
-#include "results/result_window.h"
 #include "results/text_doc.h"
 #include "results/text_view.h"
 
@@ -86,7 +84,7 @@ QString SyntheticProcedureListing(uint32_t points, std::vector<int64_t>* million
             millionths->push_back(value);
         }
     }
-    return ShownListing(ProcedureListing(points, data.data()));
+    return Shown(ProcedureListing(points, data.data()));
 }
 
 CTextView* ViewOf(CTextDoc* doc) { return doc ? qobject_cast<CTextView*>(doc->GetFirstView()) : nullptr; }
@@ -220,19 +218,19 @@ private Q_SLOTS:
                 : kind == BufferForm::Rapid  ? ZDS4_GetBufferDataRapid(m_handle, 0, &request, &absolute, true)
                                              : ZDS4_GetBufferBinaryData(m_handle, 0, &request, false);
             QCOMPARE(code, 0u);
-            listing = ShownListing(BufferReadListing(kind, m_handle, top, end, 0, code, data.data()));
+            listing = Shown(BufferReadListing(kind, m_handle, top, end, 0, code, data.data()));
         }
         Points expected;
         for (uint32_t point = top; point <= end; ++point) {
             expected.emplace_back(point, m_stored[point - 1] / 1e6);
         }
-        const std::optional<ListingPoints> parsed = ParseListingPoints(listing);
+        const std::optional<Listing> parsed = ParseListingPoints(listing);
         QVERIFY(parsed);
-        QCOMPARE(parsed->title, listing.section(QStringLiteral("\r\n"), 0, 0));
+        QCOMPARE(FromLatin1(parsed->title), listing.section(QStringLiteral("\r\n"), 0, 0));
         QVERIFY2(Same(Pairs(parsed->points), expected), qPrintable(Describe(Pairs(parsed->points)).left(300)));
         // The same listing saved with other line ends, or as the edit holds it, reads the same.
         for (const QString& lineEnd : {QStringLiteral("\n"), QString(QChar::ParagraphSeparator)}) {
-            const std::optional<ListingPoints> again = ParseListingPoints(QString(listing).replace("\r\n", lineEnd));
+            const std::optional<Listing> again = ParseListingPoints(QString(listing).replace("\r\n", lineEnd));
             QVERIFY(again && Same(Pairs(again->points), expected));
         }
     }
@@ -275,7 +273,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, listing);
         QFETCH(QString, points);
-        const std::optional<ListingPoints> parsed = ParseListingPoints(text);
+        const std::optional<Listing> parsed = ParseListingPoints(text);
         QCOMPARE(parsed.has_value(), listing);
         if (!parsed) {
             return;
@@ -294,9 +292,9 @@ private Q_SLOTS:
         const std::string saved = previous ? previous : "C";
         const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
         QLocale::setDefault(QLocale(QLocale::German));
-        const std::optional<ListingPoints> listing = ParseListingPoints(kSmallListing);
+        const std::optional<Listing> listing = ParseListingPoints(kSmallListing);
         QVERIFY(listing);
-        const QByteArray csv = PointsCsv(listing->points);
+        const QByteArray csv = CsvOf(listing->points);
         QLocale::setDefault(QLocale::c());
         std::setlocale(LC_ALL, saved.c_str());
         QCOMPARE(csv, QByteArray("point,value\r\n1,1.25\r\n2,-0.00025\r\n3,\r\n4,12.345678\r\n5,0\r\n"));
@@ -308,7 +306,7 @@ private Q_SLOTS:
     // The context menu saves the CSV through the file box, atomically, with the save failures' messages.
     void csvEntrySavesAtomically() {
         QTemporaryDir dir;
-        CTextView* view = ViewOf(OpenResultWindow(kSmallListing));
+        CTextView* view = ViewOf(m_run.app->OpenResultWindow(kSmallListing));
         QVERIFY(view);
         // The file box answered with path.
         const auto answerWith = [](const QString& path) {
@@ -325,7 +323,7 @@ private Q_SLOTS:
         QVERIFY(TriggerEntry(view, QStringLiteral("csv"), answerWith(path)));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), PointsCsv(ParseListingPoints(kSmallListing)->points));
+        QCOMPARE(file.readAll(), CsvOf(ParseListingPoints(kSmallListing)->points));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"points.csv"});  // no temporary left
 
         MessageBoxAnswer answer(QMessageBox::Ok);
@@ -337,12 +335,12 @@ private Q_SLOTS:
     }
 
     void ordinaryResultWindowOffersNeitherEntry() {
-        const QStringList listing = EntryTexts(ViewOf(OpenResultWindow(kSmallListing)));
+        const QStringList listing = EntryTexts(ViewOf(m_run.app->OpenResultWindow(kSmallListing)));
         QCOMPARE(listing.mid(listing.size() - 2), (QStringList{"Plot", "Save points as CSV…"}));
         for (const QString& text :
              {QStringLiteral("Hello\r\n"), QString(),
               QStringLiteral("Result of ZDS4_GetBufferDataNormal\r\n\r\nResult\r\n\tCode=6\r\n")}) {
-            const QStringList entries = EntryTexts(ViewOf(OpenResultWindow(text)));
+            const QStringList entries = EntryTexts(ViewOf(m_run.app->OpenResultWindow(text)));
             QVERIFY(!entries.isEmpty());
             QVERIFY2(!entries.contains("Plot") && !entries.contains("Save points as CSV…"),
                      qPrintable(entries.join('|')));
@@ -352,7 +350,7 @@ private Q_SLOTS:
     // "Plot" opens a window of the listing's points: gaps break the line, axes are labelled,
     // and the window is one of the Window menu's like any other.
     void plotShowsPointsWithGaps() {
-        CTextView* view = ViewOf(OpenResultWindow(kSmallListing));
+        CTextView* view = ViewOf(m_run.app->OpenResultWindow(kSmallListing));
         QVERIFY(TriggerEntry(view, QStringLiteral("plot")));
         QVERIFY(TriggerEntry(view, QStringLiteral("plot")));
         CPlotView* plot = ActivePlot(m_run);
@@ -397,7 +395,7 @@ private Q_SLOTS:
     void manyPointsKeepTheirExtremesPerColumn() {
         std::vector<int64_t> millionths;
         const QString listing = SyntheticProcedureListing(99999, &millionths);
-        CTextView* view = ViewOf(OpenResultWindow(listing));
+        CTextView* view = ViewOf(m_run.app->OpenResultWindow(listing));
         QVERIFY(TriggerEntry(view, QStringLiteral("plot")));
         CPlotView* plot = ActivePlot(m_run);
         QVERIFY(plot);
@@ -474,7 +472,7 @@ private Q_SLOTS:
         QVERIFY(doc->DoSave(dir.filePath(QStringLiteral("plot.csv"))));
         QFile file(dir.filePath(QStringLiteral("plot.csv")));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), PointsCsv(ParseListingPoints(listing)->points));
+        QCOMPARE(file.readAll(), CsvOf(ParseListingPoints(listing)->points));
     }
 
     // The decimation alone: gaps inside a column stand apart, an isolated point stays visible.
@@ -486,16 +484,17 @@ private Q_SLOTS:
         // 10 columns over points 1 to 100, slices of 9.9 points from 0: points 50 to 59 hold the gap.
         const PlotRuns coarse = DecimatePoints(points, 1, 100, 10);
         QCOMPARE(coarse.ends.size(), size_t(3));
-        const std::vector<QPointF> gapColumn(coarse.points.begin() + long(coarse.ends[0]),
-                                             coarse.points.begin() + long(coarse.ends[1]));
+        const std::vector<QPointF> coarsePoints = QPointsOf(coarse);
+        const std::vector<QPointF> gapColumn(coarsePoints.begin() + long(coarse.ends[0]),
+                                             coarsePoints.begin() + long(coarse.ends[1]));
         QCOMPARE(gapColumn, (std::vector<QPointF>{{55, 6}, {56, 0}}));
         // Zoomed in, a point between two gaps is a run of one; the neighbours outside the range are kept.
         points[47].value = kNaN;
         const PlotRuns fine = DecimatePoints(points, 45, 55, 100);
         QCOMPARE(fine.ends, (std::vector<size_t>{4, 5, 11}));
-        QCOMPARE(fine.points.front(), QPointF(44, 2));
-        QCOMPARE(fine.points[4], QPointF(49, 0));
-        QCOMPARE(fine.points.back(), QPointF(56, 0));
+        QCOMPARE(QPointsOf(fine).front(), QPointF(44, 2));
+        QCOMPARE(QPointsOf(fine)[4], QPointF(49, 0));
+        QCOMPARE(QPointsOf(fine).back(), QPointF(56, 0));
 
         // A pan by a few columns draws the points both views share alike.
         std::vector<ListingPoint> wave;
@@ -505,7 +504,8 @@ private Q_SLOTS:
         const double width = 2000.0 / 100, shift = 3.4 * width;
         const auto inside = [](const PlotRuns& runs, double from, double to) {
             std::vector<QPointF> kept;
-            std::copy_if(runs.points.begin(), runs.points.end(), std::back_inserter(kept),
+            const std::vector<QPointF> all = QPointsOf(runs);
+            std::copy_if(all.begin(), all.end(), std::back_inserter(kept),
                          [from, to](QPointF point) { return point.x() >= from && point.x() <= to; });
             return kept;
         };
@@ -516,7 +516,7 @@ private Q_SLOTS:
 
     // A 10 000-point buffering cycle as the operator sees it; ZDS4_PLOT_SCREENSHOT=FILE keeps a picture.
     void bufferingCycleOpensAsAPlot() {
-        CTextView* view = ViewOf(OpenResultWindow(m_procedureListing));
+        CTextView* view = ViewOf(m_run.app->OpenResultWindow(m_procedureListing));
         QVERIFY(TriggerEntry(view, QStringLiteral("plot")));
         CPlotView* plot = ActivePlot(m_run);
         QVERIFY(plot);

@@ -3,7 +3,7 @@
 
 #include "pages_fixture.h"
 
-#include "pages/function_rows.h"
+#include "console_core/function_rows.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -255,12 +255,12 @@ private Q_SLOTS:
             {0, 1, "Waits.\nFakeCommand", &X3Wait<FakeCommand>, {10, 0, 0, 11, 12, 13, 0}},
             {45, 2, "Does not wait.\nFakeCommand", &X3<FakeCommand>, {20, 0, 0, 21, 22, 23, 0}},
         };
-        PageTable table{"CTestPage", 0, {300, 100}, LayoutFunctionRows(rows, {10, 80, 80, 140, 80, 240, 300}, "OUT")};
+        PageTable table{"CTestPage", {300, 100}, LayoutFunctionRows(rows, {10, 80, 80, 140, 80, 240, 300}, "OUT")};
         CPage page(table, {}, nullptr);
         page.show();
-        page.Fields().SetText(10, QStringLiteral("-5"));
-        page.Fields().SetText(11, QStringLiteral("300"));
-        page.Fields().SetText(12, QStringLiteral("257"));
+        page.Fields().SetText(10, "-5");
+        page.Fields().SetText(11, "300");
+        page.Fields().SetText(12, "257");
         g_seen = {};
         QTest::mouseClick(page.findChild<QAbstractButton*>(QStringLiteral("1")), Qt::LeftButton);
         QCOMPARE(g_seen.calls, 1);
@@ -268,14 +268,14 @@ private Q_SLOTS:
         QCOMPARE(g_seen.handle, intptr_t{-5});
         QCOMPARE(g_seen.command, 300u);
         QVERIFY(g_seen.bcc);
-        QCOMPARE(page.Fields().Text(13), QStringLiteral("4"));
+        QCOMPARE(page.Fields().Text(13), std::string("4"));
         QVERIFY(!QApplication::overrideCursor());
 
         // A handle as wide as the platform's reaches the library whole.
         const intptr_t wide = sizeof(intptr_t) > 4 ? static_cast<intptr_t>(0x7123456789ABCDEFLL) : INT32_MIN;
         g_seen = {};
-        page.Fields().SetText(20, QString::number(static_cast<qlonglong>(wide)));
-        page.Fields().SetText(22, QStringLiteral("256"));
+        page.Fields().SetText(20, std::to_string(static_cast<long long>(wide)));
+        page.Fields().SetText(22, "256");
         QTest::mouseClick(page.findChild<QAbstractButton*>(QStringLiteral("2")), Qt::LeftButton);
         QCOMPARE(g_seen.calls, 1);
         QVERIFY(!g_seen.waitCursor);

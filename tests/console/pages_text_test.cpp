@@ -1,7 +1,7 @@
 // The pages' text routines and field conversions.
 
-#include "pages/field_conversions.h"
-#include "pages/text_routines.h"
+#include "console_core/field_conversions.h"
+#include "console_core/text_routines.h"
 
 #include <QTest>
 
@@ -35,7 +35,7 @@ private Q_SLOTS:
             QSKIP("no German locale on this machine");
         }
         const std::string text = FormatReal(1.5, 6);
-        const double value = ReadReal(QStringLiteral("2.25"));
+        const double value = ReadReal("2.25");
         std::setlocale(LC_NUMERIC, before.c_str());
         QCOMPARE(text, std::string("1.500000"));
         QCOMPARE(value, 2.25);
@@ -80,7 +80,7 @@ private Q_SLOTS:
             {"-2147483649", 0}, {" 0042 ", 42}, {"99999999999999999999", 0},
         };
         for (const Case& c : cases) {
-            QCOMPARE(ReadDialogInt(QString::fromLatin1(c.text)), c.value);
+            QCOMPARE(ReadDialogInt(c.text), c.value);
         }
     }
 
@@ -92,7 +92,7 @@ private Q_SLOTS:
         const Case cases[] = {{"1", true}, {"257", true}, {"-1", true},  {"0", false},
                               {"256", false}, {"", false},   {"x", false}, {"2", true}};
         for (const Case& c : cases) {
-            QVERIFY2(ReadBccFlag(QString::fromLatin1(c.text)) == c.on, c.text);
+            QVERIFY2(ReadBccFlag(c.text) == c.on, c.text);
         }
     }
 
@@ -107,21 +107,21 @@ private Q_SLOTS:
             {"+-1", 0.0},    {"0x1A", 26.0},   {"-0x.8", -0.5},   {"0xg", 0.0},    {"1e", 1.0},
         };
         for (const Case& c : cases) {
-            QVERIFY2(ReadReal(QString::fromLatin1(c.text)) == c.value, c.text);
+            QVERIFY2(ReadReal(c.text) == c.value, c.text);
         }
-        QVERIFY(std::isinf(ReadReal(QStringLiteral("1e999"))));
+        QVERIFY(std::isinf(ReadReal("1e999")));
         // Out of range without an exponent: too small is 0, too large infinite.
-        QCOMPARE(ReadReal(QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("1")), 0.0);
-        QVERIFY(std::isinf(ReadReal(QString(400, QLatin1Char('9')))));
-        QCOMPARE(ReadReal(QStringLiteral("1") + QString(400, QLatin1Char('0')) + QStringLiteral("e-800")), 0.0);
+        QCOMPARE(ReadReal("0." + std::string(400, '0') + "1"), 0.0);
+        QVERIFY(std::isinf(ReadReal(std::string(400, '9'))));
+        QCOMPARE(ReadReal("1" + std::string(400, '0') + "e-800"), 0.0);
     }
 
     void handlesKeepTheirWidth() {
         const intptr_t wide = static_cast<intptr_t>(sizeof(intptr_t) > 4 ? 0x123456789ABCLL : 0x12345678);
         QCOMPARE(ReadHandleValue(HandleText(wide)), wide);
         QCOMPARE(ReadHandleValue(HandleText(-wide)), -wide);
-        QCOMPARE(HandleText(666), QStringLiteral("666"));
-        QCOMPARE(ReadHandleValue(QStringLiteral("")), intptr_t{0});
+        QCOMPARE(HandleText(666), std::string("666"));
+        QCOMPARE(ReadHandleValue(""), intptr_t{0});
     }
 };
 

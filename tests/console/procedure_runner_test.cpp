@@ -141,7 +141,7 @@ private Q_SLOTS:
                 paintsBetweenFirstTwoPolls = paintsAfterPoll;
             }
         };
-        QSignalSpy gate(CProcedureRunner::Gate(), &CProcedureGate::runningChanged);
+        QSignalSpy gate(CProcedureRunner::Gate(), &CProcedureGate::RunningChanged);
         QVERIFY(program.runner->Run(m_handle));
         QCOMPARE(gate.size(), 1);
         QCOMPARE(gate.at(0).at(0).toBool(), true);

@@ -3,7 +3,6 @@
 #include "console_fixture.h"
 
 #include "res/resource.h"
-#include "results/result_window.h"
 #include "results/text_doc.h"
 #include "results/text_view.h"
 
@@ -22,6 +21,12 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QDir>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
 
 using namespace console_test;
 
@@ -87,17 +92,17 @@ private Q_SLOTS:
     void opensTitledWindowWithTheWholeText() {
         QFETCH(QString, text);
         QFETCH(QString, title);
-        CTextDoc* doc = OpenResultWindow(text);
+        CTextDoc* doc = m_run.app->OpenResultWindow(text);
         QVERIFY(doc);
         QCOMPARE(doc->metaObject()->className(), "CTextDoc");
         QCOMPARE(doc->GetTitle(), title);
-        QCOMPARE(doc->m_strText, text);
+        QCOMPARE(doc->GetText(), text);
         QVERIFY(doc->GetPathName().isEmpty());
         QVERIFY(!doc->IsModified());
         CTextView* view = ViewOf(doc);
         QVERIFY(view);
         QCOMPARE(doc->GetFrames().size(), qsizetype(1));
-        CChildFrame* frame = doc->GetFrames().front();
+        auto* frame = dynamic_cast<CChildFrame*>(doc->GetFrames().front());
         QCOMPARE(frame->GetActiveView(), view);
         QCOMPARE(frame->windowTitle().replace(QStringLiteral("[*][*]"), QStringLiteral("[*]")), title);
         QVERIFY(frame->isVisible());
@@ -115,7 +120,7 @@ private Q_SLOTS:
 
     void savingWritesTheEditTextExactly() {
         QTemporaryDir dir;
-        CTextDoc* doc = OpenResultWindow(kListing);
+        CTextDoc* doc = m_run.app->OpenResultWindow(kListing);
         QCOMPARE(SavedBytes(doc, dir), kListing.toUtf8());
         QCOMPARE(doc->GetTitle(), QStringLiteral("listing.txt"));
 
@@ -128,22 +133,53 @@ private Q_SLOTS:
         QVERIFY(doc->IsModified());
         QCOMPARE(SavedBytes(doc, dir), (kListing + QStringLiteral("3\r\nend")).toUtf8());
         QVERIFY(!doc->IsModified());
-        QCOMPARE(doc->m_strText, kListing);
+        QCOMPARE(doc->GetText(), kListing);
+    }
+
+    // A disk that takes no more: the message says the system's reason, and the old file stays whole.
+    void failedWriteSaysWhyAndKeepsTheOldFile() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("listing.txt"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("older content\r\n");
+        }
+        CTextDoc* doc = m_run.app->OpenResultWindow(QString(200000, u'x'));
+        MessageBoxAnswer answer(QMessageBox::Ok);
+        // Files may grow to 64 KiB only; a write beyond fails with EFBIG, as a full disk fails with ENOSPC.
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 64 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved = doc->DoSave(path);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!saved);
+        QCOMPARE(answer.texts.size(), 1);
+        QCOMPARE(answer.texts.front(),
+                 QStringLiteral("Failed to save the file listing.txt: %1.").arg(qt_error_string(EFBIG)));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("older content\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"listing.txt"});  // no temporary left
     }
 
     // A listing saved and opened again, by File/Open or on the command line, is a Result
-    // window with its text, and saving it again writes the very same bytes.
+    // window with its text, titled by its file, and saving it again writes the very same bytes.
     void savedListingReopensAsItsText() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("listing.txt"));
-        CTextDoc* saved = OpenResultWindow(kListing);
+        CTextDoc* saved = m_run.app->OpenResultWindow(kListing);
         QVERIFY(saved->DoSave(path));
         saved->OnCloseDocument();
         FlushDeletes();
 
         auto* doc = qobject_cast<CTextDoc*>(m_run.app->OpenDocumentFile(path));
         QVERIFY(doc);
-        QCOMPARE(doc->GetTitle(), QStringLiteral("Result of ZDS4_GetBufferDataNormal"));
+        QCOMPARE(doc->GetTitle(), QStringLiteral("listing.txt"));
         QCOMPARE(doc->GetPathName(), QFileInfo(path).absoluteFilePath());
         QCOMPARE(ViewOf(doc)->GetWindowText(), kListing);
         QCOMPARE(m_run.Frame()->CurrentMenuResource(), unsigned(IDR_RESULT_TYPE));
@@ -153,7 +189,7 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), kListing.toUtf8());
-        QCOMPARE(doc->GetTitle(), QStringLiteral("Result of ZDS4_GetBufferDataNormal"));
+        QCOMPARE(doc->GetTitle(), QStringLiteral("listing.txt"));
 
         ConsoleRun fromCommandLine;
         QVERIFY(fromCommandLine.Start({path}));
@@ -176,16 +212,16 @@ private Q_SLOTS:
         }
         auto* doc = qobject_cast<CTextDoc*>(m_run.app->OpenDocumentFile(path));
         QVERIFY(doc);
-        QCOMPARE(doc->GetTitle(), QStringLiteral("Me\u00dfwert \u00b5m"));
+        QCOMPARE(doc->GetTitle(), QStringLiteral("latin1.txt"));
         QCOMPARE(SavedBytes(doc, dir), bytes);
     }
 
     // Other parts of the console add their entries to the context menu through one signal.
     void contextMenuCanBeExtended() {
-        CTextDoc* doc = OpenResultWindow(kListing);
+        CTextDoc* doc = m_run.app->OpenResultWindow(kListing);
         CTextView* view = ViewOf(doc);
         QStringList shown;
-        connect(view, &CTextView::contextMenuAboutToShow, this, [&shown](QMenu* menu) {
+        connect(view, &CTextView::ContextMenuAboutToShow, this, [&shown](QMenu* menu) {
             menu->addAction(QStringLiteral("Plot"));
             for (QAction* action : menu->actions()) {
                 if (!action->isSeparator()) {
@@ -205,8 +241,8 @@ private Q_SLOTS:
     }
 
     void windowsAreIndependentCopies() {
-        CTextDoc* first = OpenResultWindow(QStringLiteral("one\r\n"));
-        CTextDoc* second = OpenResultWindow(QStringLiteral("two\r\n"));
+        CTextDoc* first = m_run.app->OpenResultWindow(QStringLiteral("one\r\n"));
+        CTextDoc* second = m_run.app->OpenResultWindow(QStringLiteral("two\r\n"));
         QVERIFY(first != second);
         QTest::keyClicks(ViewOf(second)->GetEditCtrl(), QStringLiteral("x"));
         QCOMPARE(ViewOf(first)->GetWindowText(), QStringLiteral("one\r\n"));
@@ -215,7 +251,7 @@ private Q_SLOTS:
     }
 
     void newCreationGivesAnEmptyResult() {
-        CDocument* doc = m_run.app->OpenNewDocument(m_run.app->m_pResultTemplate);
+        CDocument* doc = m_run.app->OpenNewDocument(m_run.app->ResultTemplate());
         auto* text = qobject_cast<CTextDoc*>(doc);
         QVERIFY(text);
         QCOMPARE(text->GetTitle(), QStringLiteral("Result1"));
@@ -223,7 +259,7 @@ private Q_SLOTS:
     }
 
     void editCommandsFollowSelectionAndClipboard() {
-        CTextDoc* doc = OpenResultWindow(QStringLiteral("alpha beta\r\ngamma\r\n"));
+        CTextDoc* doc = m_run.app->OpenResultWindow(QStringLiteral("alpha beta\r\ngamma\r\n"));
         QPlainTextEdit* edit = ViewOf(doc)->GetEditCtrl();
         QGuiApplication::clipboard()->clear();
         QVERIFY(!m_run.Enabled(ID_EDIT_COPY));
@@ -251,7 +287,7 @@ private Q_SLOTS:
     }
 
     void findAndReplace() {
-        CTextDoc* doc = OpenResultWindow(QStringLiteral("OUT1 out1\r\nOUT2\r\nout1\r\n"));
+        CTextDoc* doc = m_run.app->OpenResultWindow(QStringLiteral("OUT1 out1\r\nOUT2\r\nout1\r\n"));
         CTextView* view = ViewOf(doc);
         QVERIFY(view->FindText(QStringLiteral("out1"), true, true));
         QCOMPARE(view->GetEditCtrl()->textCursor().selectionStart(), 5);
@@ -298,8 +334,8 @@ private Q_SLOTS:
         for (int i = 0; i < 200; ++i) {
             listing += QStringLiteral("%1\t+001.000000\r\n").arg(i);
         }
-        CTextDoc* doc = OpenResultWindow(listing);
-        for (const auto& [frame, file] : {std::pair<CChildFrame*, QString>{doc->GetFrames().front(), textPdf},
+        CTextDoc* doc = m_run.app->OpenResultWindow(listing);
+        for (const auto& [frame, file] : {std::pair<CChildFrame*, QString>{dynamic_cast<CChildFrame*>(doc->GetFrames().front()), textPdf},
                                           {m_run.Children().front(), formPdf}}) {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -318,9 +354,9 @@ private Q_SLOTS:
     }
 
     void closingAChangedListingAsks() {
-        CTextDoc* doc = OpenResultWindow(kListing);
+        CTextDoc* doc = m_run.app->OpenResultWindow(kListing);
         QTest::keyClicks(ViewOf(doc)->GetEditCtrl(), QStringLiteral("x"));
-        CChildFrame* frame = doc->GetFrames().front();
+        auto* frame = dynamic_cast<CChildFrame*>(doc->GetFrames().front());
         {
             MessageBoxAnswer cancel(QMessageBox::Cancel);
             QVERIFY(!frame->close());
@@ -330,7 +366,7 @@ private Q_SLOTS:
         QVERIFY(frame->close());
         FlushDeletes();
         QCOMPARE(m_run.Children().size(), size_t(1));
-        QVERIFY(m_run.app->m_pResultTemplate->GetDocuments().empty());
+        QVERIFY(m_run.app->ResultTemplate()->GetDocuments().empty());
     }
 
     void longListingOpensAndScrollsQuickly() {
@@ -341,7 +377,7 @@ private Q_SLOTS:
         }
         QElapsedTimer timer;
         timer.start();
-        CTextDoc* doc = OpenResultWindow(listing);
+        CTextDoc* doc = m_run.app->OpenResultWindow(listing);
         QCoreApplication::processEvents();
         const qint64 openMs = timer.restart();
         QPlainTextEdit* edit = ViewOf(doc)->GetEditCtrl();
@@ -365,7 +401,7 @@ private Q_SLOTS:
         if (dir.isEmpty()) {
             QSKIP("ZDS4_SCREENSHOT_DIR not set");
         }
-        OpenResultWindow(kListing);
+        m_run.app->OpenResultWindow(kListing);
         m_run.Command(ID_WINDOW_TILE_HORZ);
         QTest::qWait(300);
         QVERIFY(m_run.Frame()->grab().save(dir + QStringLiteral("/console-tiled.png")));

@@ -2,25 +2,28 @@
 
 #include "console_fixture.h"
 
+#include "base/main_doc.h"
 #include "child_frame.h"
-#include "main_doc.h"
 #include "pages/main_view.h"
 #include "res/resource.h"
 #include "results/text_doc.h"
 #include "version_info_dlg.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(child->GetActiveView()->metaObject()->className(), "CMainView");
         QCOMPARE(child->GetActiveDocument()->GetTitle(), QStringLiteral("Controller1"));
         QCOMPARE(child->windowTitle(), QStringLiteral("Controller1"));
-        QVERIFY(run.app->m_bFirstChildShown);
+        QVERIFY(run.app->FirstChildShown());
         QCOMPARE(run.Frame()->CurrentMenuResource(), unsigned(IDR_ZDS4DLLSAMPLE_TYPE));
         QVERIFY(run.Frame()->isVisible());
 
@@ -124,11 +127,32 @@ private Q_SLOTS:
         const auto templates = run.app->GetTemplates();
         QCOMPARE(templates.size(), qsizetype(2));
         QCOMPARE(templates[0]->GetResourceID(), unsigned(IDR_ZDS4DLLSAMPLE_TYPE));
-        QCOMPARE(templates[1], static_cast<CDocTemplate*>(run.app->m_pResultTemplate));
+        QCOMPARE(templates[1], static_cast<CDocTemplate*>(run.app->ResultTemplate()));
         QCOMPARE(templates[1]->GetDocString(CDocTemplate::regFileTypeId), QStringLiteral("RESULT.Document"));
         QCOMPARE(templates[0]->GetDocString(CDocTemplate::regFileTypeName), QStringLiteral("ZDS4 Document"));
         QCOMPARE(run.app->Settings()->organizationName(), QStringLiteral("Korveth"));
         QCOMPARE(run.app->Settings()->applicationName(), QStringLiteral("ZDS4_DLL_SAMPLE"));
+    }
+
+    // A screen reader or test tool may ask the Controller window's form for children it does
+    // not have (AT-SPI asks for the child at childCount): it gets none, and the console lives on.
+    void accessibleChildrenOutOfRangeAreNone() {
+        ConsoleRun run;
+        QVERIFY(run.Start());
+        auto* area = run.Children().front()->findChild<QScrollArea*>();
+        QVERIFY(area);
+        QList<QWidget*> widgets = area->findChildren<QWidget*>();
+        widgets.prepend(area);
+        for (QWidget* widget : widgets) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+            if (!iface) {
+                continue;
+            }
+            const int count = iface->childCount();
+            for (int index : {-1, count, count + 1}) {
+                QVERIFY2(!iface->child(index), widget->metaObject()->className());
+            }
+        }
     }
 
     void startupWindowRestoresToTheDefaultSize() {
@@ -387,6 +411,10 @@ private Q_SLOTS:
         QTest::newRow("missing") << "/nonexistent-dir/y.zds" << "No such file or directory";
         QTest::newRow("folder") << QDir::tempPath() << "";
         QTest::newRow("unreadable") << "unreadable" << "Permission denied";
+        // Only regular files, and none larger than any listing could be: these never end or fill the memory.
+        QTest::newRow("device") << "/dev/zero" << "it is not a regular file";
+        QTest::newRow("fifo") << "fifo" << "it is not a regular file";
+        QTest::newRow("too large") << "large" << "it is larger than 256 MiB";
     }
 
     void failedSaveAndOpenNameTheReason() {
@@ -402,6 +430,16 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("text");
             file.setPermissions(QFileDevice::WriteOwner);
+        }
+        if (path == QStringLiteral("fifo")) {
+            path = dir.filePath(path);
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        if (path == QStringLiteral("large")) {
+            path = dir.filePath(path);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(256) * 1024 * 1024 + 1));  // sparse: no disk space taken
         }
         ConsoleRun run;
         QVERIFY(run.Start());

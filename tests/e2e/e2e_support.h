@@ -12,7 +12,7 @@
 
 #include "ZDS4_DLL.h"
 #include "environment.h"
-#include "link/transport_simulated.h"
+#include "simulator/transport/simulated_transport.h"
 
 namespace zds4::e2e {
 

@@ -118,7 +118,7 @@ TEST_F(ConfigTest, HelpNamesTheTopicsAndVariables) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
-Chunk chunk(uint64_t points) { return {"t", "p" + std::to_string(points), points}; }
+Chunk chunk(uint64_t points) { return {"t", std::string("p").append(std::to_string(points)), points}; }
 
 TEST(PointQueue, KeepsChunksInOrderUntilAcknowledged) {
     PointQueue q(100, 2);

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "link/transport_simulated.h"
+#include "simulator/transport/simulated_transport.h"
 
 namespace zds4::driver {
 namespace {

@@ -22,7 +22,9 @@ std::string clock(double seconds) {
 std::string progressLine(uint32_t stored, uint32_t asked, double elapsed, unsigned width) {
     const uint32_t shown = std::min(stored, asked);
     const unsigned filled = asked ? static_cast<unsigned>(static_cast<uint64_t>(shown) * width / asked) : width;
-    std::string line = "[" + std::string(filled, '#') + std::string(width - filled, '.') + "]  ";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) on a literal prepended to a temporary string.
+    std::string line = "[";
+    line.append(filled, '#').append(width - filled, '.').append("]  ");
     char counts[64];
     std::snprintf(counts, sizeof counts, "%u / %u points  ", shown, asked);
     line += counts;

@@ -38,7 +38,8 @@ std::string_view withoutCR(std::string_view frame) {
 
 // Why a normal reply was refused, as far as its bytes show.
 std::string refusedReply(std::string_view reply, std::string_view request, const std::string &port) {
-    const std::string shown = "\"" + printable(reply) + "\"";
+    std::string shown = "\"";
+    shown.append(printable(reply)).append("\"");
     const auto *bytes = reinterpret_cast<const uint8_t *>(reply.data());
     if (frame::classify(bytes, reply.size()) == frame::ReplyClass::Invalid)
         return "the reply from " + port + " is no reply frame (" + shown + "): is another device on the line?";

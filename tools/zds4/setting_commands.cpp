@@ -164,11 +164,12 @@ void setCommand(Output &o, const DeviceOptions &d, const std::string &name, cons
     Device device(d);
     writeSetting(device, f, index, v);
     // Plain output says nothing on success; JSON output is always one document, here what was written.
-    if (o.json)
-        printJson(o, f, index,
-                  f.kind == Kind::MemCopy ? "[" + std::to_string(v.memCopy[0]) + ", " + std::to_string(v.memCopy[1]) +
-                                                ", " + std::to_string(v.memCopy[2]) + "]"
-                                          : valueText(f, v));
+    if (o.json) {
+        std::string written = "[";
+        written.append(std::to_string(v.memCopy[0])).append(", ").append(std::to_string(v.memCopy[1]));
+        written.append(", ").append(std::to_string(v.memCopy[2])).append("]");
+        printJson(o, f, index, f.kind == Kind::MemCopy ? written : valueText(f, v));
+    }
 }
 
 void measureCommand(Output &o, const DeviceOptions &d, const MeasureOptions &m) {

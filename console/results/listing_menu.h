@@ -1,7 +1,0 @@
-#pragma once
-// The entries a Result window's context menu gains while its text is a
-// buffered-data listing: "Plot" and "Save points as CSV…".
-
-class CTextView;
-
-void AddListingPointEntries(CTextView* view);
