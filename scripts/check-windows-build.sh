@@ -11,8 +11,10 @@ src="$(cd "$(dirname "$0")/.." && pwd)"
 objdump=$1 nm=$2 dll=$3 implib=$4
 shift 4
 
-# The DLLs every Windows PC has; nothing else may be imported.
+# The DLLs every Windows PC has; nothing else may be imported. Programs with
+# windows (the console) may also take the user interface's own.
 system_dlls='^(kernel32|version|msvcrt|ucrtbase|api-ms-win-crt-[a-z0-9-]+)\.dll$'
+ui_dlls='^(user32|gdi32|comctl32|comdlg32|shell32|advapi32)\.dll$'
 
 status=0
 fail() { echo "FAIL: $*"; status=1; }
@@ -34,7 +36,7 @@ for file in "$dll" "$@"; do
   imports=$("$objdump" -p "$file" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
   [ -n "$imports" ] || fail "$(basename "$file") has no import table"
   allowed=$system_dlls
-  [ "$file" = "$dll" ] || allowed="$system_dlls|^zds4_dll\.dll\$"
+  [ "$file" = "$dll" ] || allowed="$system_dlls|$ui_dlls|^zds4_dll\.dll\$"
   foreign=$(echo "$imports" | grep -Ev "$allowed" || true)
   if [ -n "$foreign" ]; then
     fail "$(basename "$file") imports DLLs a plain Windows PC does not have:" $foreign

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Cross-builds the library, its tests and the C example for 64-bit and 32-bit
-# Windows and runs the tests under Wine (wine64, and the 32-bit loader of
-# wine32), each bitness in a fresh Wine prefix of its build folder. No display
-# and no input are needed. Installs MinGW-w64, GoogleTest's sources and Wine
-# first when they are missing. Arguments go to both ctest runs.
+# Cross-builds the library, its tests, the C example and the console for 64-bit
+# and 32-bit Windows and runs the tests under Wine (wine64, and the 32-bit loader
+# of wine32), each bitness in fresh Wine prefixes of its build folder. The
+# console's tests run on a virtual display (xvfb-run); the others need none.
+# Installs MinGW-w64, GoogleTest's sources, Wine and Xvfb first when they are
+# missing. Arguments go to both ctest runs.
 # Exit status: 0 all passed, 1 a test failed, 3 the tools could not be installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if ! scripts/install-deps.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine64 wine32:i386; then
-  echo "test-windows.sh: installing MinGW-w64, googletest, wine64 or wine32:i386 failed" >&2
+if ! scripts/install-deps.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine64 wine32:i386 xvfb xauth; then
+  echo "test-windows.sh: installing MinGW-w64, googletest, wine64, wine32:i386 or xvfb failed" >&2
   exit 3
 fi
 scripts/build-windows.sh
@@ -20,7 +21,7 @@ for arch in x86_64 i686; do
   bits=64 package=wine64
   [ "$arch" = i686 ] && bits=32 package=wine32:i386
   prefix=$PWD/$build/wineprefix
-  rm -rf "$prefix" "$prefix.lock"
+  rm -rf "$prefix" "$prefix.lock" "$prefix-console" "$prefix-console.lock"
   start=$(date +%s)
   # A loader that cannot run this bitness may exit 0 having run nothing: ask for the marker first.
   if ! scripts/wine-run.sh "$bits" "$prefix" "$build/bin/wine_marker.exe" 2>&1 | grep -q "ran as a $bits-bit Windows program"; then
@@ -29,10 +30,13 @@ for arch in x86_64 i686; do
     continue
   fi
   echo "Wine prefix for $bits-bit programs ready in $(($(date +%s) - start)) s"
-  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 "$@" || status=1
+  # One virtual display for the run; only the console's tests use it.
+  xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 "$@" || status=1
   # Leave no Wine server of ours behind.
   server=/usr/lib/wine/wineserver$bits
   [ -x "$server" ] || server=wineserver
   WINEPREFIX=$prefix "$server" -k 2>/dev/null || true
+  WINEPREFIX=$prefix-console "$server" -k 2>/dev/null || true
 done
 exit $status

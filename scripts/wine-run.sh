@@ -20,7 +20,15 @@ command -v "$loader" >/dev/null || { echo "wine-run.sh: $loader is not installed
 export WINEPREFIX=$prefix WINEARCH=$arch WINEDEBUG=-all
 # No Mono or Gecko installer, no menu entries, no windows.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset DISPLAY WAYLAND_DISPLAY
+# Programs with windows (the console) keep DISPLAY when WINE_RUN_DISPLAY is set (an Xvfb
+# display in tests); WINE_RUN_DISPLAY=:N names the display instead.
+if [ -n "${WINE_RUN_DISPLAY:-}" ]; then
+  [ "$WINE_RUN_DISPLAY" != 1 ] && export DISPLAY=$WINE_RUN_DISPLAY
+  [ -n "${DISPLAY:-}" ] || { echo "wine-run.sh: WINE_RUN_DISPLAY is set but there is no DISPLAY" >&2; exit 2; }
+  unset WAYLAND_DISPLAY
+else
+  unset DISPLAY WAYLAND_DISPLAY
+fi
 
 if [ ! -e "$prefix/.zds4-ready" ]; then
   mkdir -p "$(dirname "$prefix")"

@@ -9,7 +9,9 @@ enum : unsigned {
 
     IDD_ABOUTBOX = 100,
     IDD_ZDS4_DLL_SAMPLE_FORM = 101,
+#ifndef IDOK  // windows.h has it already, with the same value
     IDOK = 1,
+#endif
 
     AFX_IDS_APP_TITLE = 57344,
     AFX_IDS_IDLEMESSAGE = 57345,

@@ -1,0 +1,122 @@
+#include "file_io.h"
+
+#include <algorithm>
+
+namespace {
+
+// Closes a file handle on every path.
+struct FileHandle {
+    HANDLE h;
+    explicit FileHandle(HANDLE handle) : h(handle) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() {
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+        }
+    }
+};
+
+}  // namespace
+
+std::wstring SystemReason(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring reason = n && text ? std::wstring(text, n) : L"error " + std::to_wstring(error);
+    LocalFree(text);
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' || reason.back() == L' ' ||
+                               reason.back() == L'.')) {
+        reason.pop_back();
+    }
+    return reason;
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+    const std::size_t cut = path.find_last_of(L"\\/:");
+    return cut == std::wstring::npos ? path : path.substr(cut + 1);
+}
+
+bool SaveFileAtomically(const std::wstring& path, const std::string& bytes, std::wstring& reason) {
+    const std::wstring temporary = path + L".saving";
+    bool written = false;
+    {
+        FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.h == INVALID_HANDLE_VALUE) {
+            reason = SystemReason(GetLastError());
+            return false;
+        }
+        std::size_t done = 0;
+        written = true;
+        while (done < bytes.size()) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+            DWORD put = 0;
+            if (!WriteFile(file.h, bytes.data() + done, chunk, &put, nullptr) || put != chunk) {
+                reason = SystemReason(GetLastError());
+                written = false;
+                break;
+            }
+            done += put;
+        }
+        if (written && !FlushFileBuffers(file.h)) {
+            reason = SystemReason(GetLastError());
+            written = false;
+        }
+    }
+    if (written && !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        reason = SystemReason(GetLastError());
+        written = false;
+    }
+    if (!written) {
+        DeleteFileW(temporary.c_str());
+    }
+    return written;
+}
+
+bool ReadWholeFile(const std::wstring& path, std::string& bytes, std::wstring& reason) {
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.h == INVALID_HANDLE_VALUE) {
+        reason = SystemReason(GetLastError());
+        return false;
+    }
+    if (GetFileType(file.h) != FILE_TYPE_DISK) {
+        reason = L"it is not a regular file";
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file.h, &info)) {
+        reason = SystemReason(GetLastError());
+        return false;
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        reason = L"it is a folder";
+        return false;
+    }
+    const unsigned long long size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (size > kMaxOpenBytes) {
+        reason = L"it is larger than " + std::to_wstring(kMaxOpenBytes >> 20) + L" MiB";
+        return false;
+    }
+    // One byte more than the bound at most: a file that grew since is refused too.
+    bytes.assign(static_cast<std::size_t>(std::min<unsigned long long>(size, kMaxOpenBytes) + 1), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD got = 0;
+        if (!ReadFile(file.h, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
+            reason = SystemReason(GetLastError());
+            return false;
+        }
+        if (got == 0) {
+            break;  // the file shrank while we read it
+        }
+        done += got;
+    }
+    if (done > kMaxOpenBytes) {
+        bytes.clear();
+        reason = L"it is larger than " + std::to_wstring(kMaxOpenBytes >> 20) + L" MiB";
+        return false;
+    }
+    bytes.resize(done);
+    return true;
+}

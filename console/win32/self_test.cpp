@@ -1,0 +1,399 @@
+#include "self_test.h"
+
+#include "chooser.h"
+#include "console_core/buffer_listings.h"
+#include "console_core/page_set.h"
+#include "controller_window.h"
+#include "document.h"
+#include "file_io.h"
+#include "find_replace.h"
+#include "latin1.h"
+#include "main_frame.h"
+#include "page_window.h"
+#include "plot_window.h"
+#include "printing.h"
+#include "res/resource.h"
+#include "result_window.h"
+#include "self_test_support.h"
+#include "text_buffer.h"
+#include "version_box.h"
+
+#include <commctrl.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace self_test;
+using namespace std::chrono_literals;
+
+HWND ActiveChild(HWND frame) {
+    return reinterpret_cast<HWND>(SendMessageW(main_frame::MdiClient(frame), WM_MDIGETACTIVE, 0, 0));
+}
+
+BOOL CALLBACK CountChild(HWND child, LPARAM count) {
+    if (GetParent(child) && GetPropW(child, kKindProperty)) {
+        ++*reinterpret_cast<int*>(count);
+    }
+    return TRUE;
+}
+
+int ChildCount(HWND frame) {
+    int count = 0;
+    EnumChildWindows(main_frame::MdiClient(frame), CountChild, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+void Click(HWND page, int id) { SendMessageW(GetDlgItem(page, id), BM_CLICK, 0, 0); }
+void SetItem(HWND page, int id, const char* text) { SetDlgItemTextW(page, id, Widen(text).c_str()); }
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// A rapid listing of many points, as the procedure makes one, values on a slow wave.
+ListingRef LargeListing(uint32_t points) {
+    std::string data;
+    data.reserve(points * 12u);
+    char text[16];
+    for (uint32_t i = 0; i < points; ++i) {
+        std::snprintf(text, sizeof text, "%+012.6f", 5.0 * std::sin(i / 500.0));
+        data.append(text, 12);
+    }
+    return std::make_shared<const Listing>(ProcedureListing(points, data.data()));
+}
+
+void StartUp(HWND frame) {
+    HWND child = ActiveChild(frame);
+    Check(ChildCount(frame) == 1, "start-up opens exactly one window");
+    Check(child && GetPropW(child, kKindProperty) == reinterpret_cast<HANDLE>(static_cast<INT_PTR>(ChildKind::Controller)),
+          "it is a Controller window");
+    BOOL maximized = FALSE;
+    SendMessageW(main_frame::MdiClient(frame), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
+    Check(maximized, "the first window opens maximized");
+    Check(Text(child) == "Controller1", "it is titled Controller1", Text(child));
+    Check(GetMenuItemCount(GetMenu(frame)) >= 5, "a Controller window brings the document menu");
+    HWND status = main_frame::StatusBar(frame);
+    wchar_t part[64] = L"";
+    SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(part));
+    Check(Narrow(part) == "Ready", "the status bar says Ready", Narrow(part));
+    SendMessageW(frame, WM_MENUSELECT, MAKEWPARAM(ID_FILE_NEW, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(frame)));
+    SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(part));
+    Check(Narrow(part) == "Creates a new file. ", "a menu item's prompt shows in the status bar", Narrow(part));
+    SendMessageW(frame, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(part));
+    Check(Narrow(part) == "Ready", "a closed menu brings Ready back", Narrow(part));
+    HKEY key = nullptr;
+    Check(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Korveth\\ZDS4_DLL_SAMPLE\\Settings", 0, KEY_READ, &key) == ERROR_SUCCESS,
+          "the settings key is under Software\\Korveth\\ZDS4_DLL_SAMPLE");
+    if (key) {
+        RegCloseKey(key);
+    }
+}
+
+void Tabs(HWND controller) {
+    HWND tab = GetDlgItem(controller, controller_window::kTabControlId);
+    const auto pages = PageSet();
+    Check(TabCtrl_GetItemCount(tab) == static_cast<int>(pages.size()), "19 tabs");
+    bool titles = true;
+    for (int i = 0; i < TabCtrl_GetItemCount(tab); ++i) {
+        wchar_t text[64] = L"";
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        SendMessageW(tab, TCM_GETITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        titles = titles && Narrow(text) == pages[static_cast<std::size_t>(i)].title;
+    }
+    Check(titles, "the tabs carry the page titles in order");
+    auto onlyVisible = [controller](int shown) {
+        for (int i = 0; i < static_cast<int>(kPageSetSize); ++i) {
+            if ((IsWindowVisible(controller_window::Page(controller, i)) != 0) != (i == shown)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    Check(TabCtrl_GetCurSel(tab) == 0 && onlyVisible(0), "tab 0 is selected and only its page shows");
+    SetItem(controller_window::Page(controller, 3), 1139, "kept");
+    TabCtrl_SetCurFocus(tab, 3);
+    Check(onlyVisible(3), "selecting tab 3 shows page 3 alone");
+    TabCtrl_SetCurFocus(tab, 9);
+    TabCtrl_SetCurFocus(tab, 3);
+    Check(onlyVisible(3) && ItemText(controller_window::Page(controller, 3), 1139) == "kept",
+          "page 3 keeps its fields across tab changes");
+    TabCtrl_SetCurFocus(tab, 0);
+    const int rows = TabCtrl_GetRowCount(tab);
+    RECT page;
+    GetWindowRect(controller_window::Page(controller, 0), &page);
+    POINT top{page.left, page.top};
+    ScreenToClient(tab, &top);
+    Check(top.x == 5 && top.y == rows * 20, "pages sit 20 pixels per tab row below the tabs' top",
+          std::to_string(top.x) + "," + std::to_string(top.y));
+}
+
+// Opens the simulated controller, copies its handle and calls a row of each page kind.
+std::string Rows(HWND controller) {
+    HWND usb = controller_window::Page(controller, 0);
+    SetItem(usb, 1046, "0");
+    Click(usb, 1005);
+    const std::string handle = ItemText(usb, 1052);
+    Check(ItemText(usb, 1048) == "0" && handle != "666" && !handle.empty(), "ZDS4_OpenByIndex opens device 0",
+          ItemText(usb, 1048) + " " + handle);
+    Click(usb, 1003);
+    Check(ItemText(usb, 1026) == "0" && ItemText(usb, 1054) != "555", "ZDS4_GetCount counts the devices");
+    Click(usb, 1041);
+    SetItem(usb, 1075, "0");
+    Click(usb, 1041);
+    Check(ItemText(usb, 1081) == "SIM00001", "ZDS4_GetSerialNumber names the simulated controller", ItemText(usb, 1081));
+    Click(usb, 1751);
+    int copied = 0, fields = 0;
+    for (int i = 0; i < static_cast<int>(kPageSetSize); ++i) {
+        HWND page = controller_window::Page(controller, i);
+        for (int id : page_window::HandleFields(page)) {
+            ++fields;
+            copied += ItemText(page, id) == handle ? 1 : 0;
+        }
+    }
+    Check(fields == 94 && copied == 94, "the handle copy fills all 94 Handle fields",
+          std::to_string(copied) + " of " + std::to_string(fields));
+    // Head No. 1, installation mode: write 1, read it back.
+    HWND head = controller_window::Page(controller, 1);
+    SetItem(head, 1104, "0");
+    SetItem(head, 1105, "1");
+    SetItem(head, 1106, "1");
+    SetItem(head, 1146, "1");
+    Click(head, 1096);
+    Check(ItemText(head, 1107) == "0" && ItemText(head, 1108) == "1", "a setting row writes",
+          ItemText(head, 1107) + " " + ItemText(head, 1108));
+    SetItem(head, 1105, "0");
+    SetItem(head, 1106, "");
+    Click(head, 1096);
+    Check(ItemText(head, 1107) == "0" && ItemText(head, 1108) == "1", "and reads back what it wrote");
+    SetItem(head, 1105, "7");
+    Click(head, 1096);
+    Check(ItemText(head, 1107) == "5", "an I/O selector of 7 gives result code 5", ItemText(head, 1107));
+    return handle;
+}
+
+// The buffering procedure on the simulated controller, then its listing in a Result window and a plot.
+HWND Procedure(HWND frame, HWND controller) {
+    HWND page = controller_window::Page(controller, 18);
+    AnswerNextDialog([](HWND box) { SendMessageW(box, WM_COMMAND, IDOK, 0); });
+    const auto start = std::chrono::steady_clock::now();
+    Click(page, 1904);
+    Check(page_window::ProcedureRunning() && !IsWindowEnabled(GetDlgItem(page, 1904)),
+          "the procedure runs with its button disabled");
+    const bool ended = PumpUntil([] { return DialogAnswered(); }, 60s);
+    Check(ended && DialogTexts().find("Ok!") != std::string::npos, "the procedure ends with Ok!", DialogTexts());
+    Print("     buffering procedure took " + std::to_string(Seconds(std::chrono::steady_clock::now() - start)) + " s");
+    PumpUntil([] { return !page_window::ProcedureRunning(); }, 5s);
+    const std::string listing = ItemText(page, 1906);
+    Check(listing.rfind("Result of Buffering procedure\r\n\r\nFinalDataPoint = ", 0) == 0,
+          "its listing shows in Loaded data with CR LF", listing.substr(0, 60));
+    Check(IsWindowEnabled(GetDlgItem(page, 1904)) && IsWindowEnabled(frame), "the program takes input again");
+
+    Click(page, 1905);
+    HWND result = ActiveChild(frame);
+    Check(Text(result) == "Result of Buffering procedure", "Displays Window. opens a Result window titled by the first line",
+          Text(result));
+    HWND view = result_window::View(result);
+    Check(Text(view) == listing, "the Result window shows the whole listing");
+    SendMessageW(result, WM_COMMAND, result_window::kPlotCommand, 0);
+    HWND plot = ActiveChild(frame);
+    Check(Text(plot) == "Plot of Result of Buffering procedure", "Plot opens a plot window", Text(plot));
+    const std::string shown = Text(GetDlgItem(plot, plot_window::kViewId));
+    Check(shown.rfind("10000 points", 0) == 0, "the plot holds the 10000 buffered points", shown);
+    SendMessageW(main_frame::MdiClient(frame), WM_MDIDESTROY, reinterpret_cast<WPARAM>(plot), 0);
+    return result;
+}
+
+// A real setting and a read-only getter, once the procedure has filled the buffer.
+void MoreRowKinds(HWND controller) {
+    const struct {
+        int tab;
+        std::vector<std::pair<int, const char*>> inputs;
+        int button, result, loaded;
+        const char* expected;  // the Loaded value, or its start
+        const char* name;
+    } rows[] = {
+        {2, {{1162, "0"}, {1164, "1"}, {1165, "1.25"}, {1186, "0"}}, 1147, 1166, 1167, "1.250000",
+         "a real setting row writes and shows six decimals"},
+        {2, {{1164, "0"}, {1165, ""}}, 1147, 1166, 1167, "1.250000", "and reads the real back"},
+        {16, {{1022, "0"}, {1768, "0"}}, 1020, 1031, 1004, "10000", "a getter row shows the final data point"},
+    };
+    for (const auto& row : rows) {
+        HWND page = controller_window::Page(controller, row.tab);
+        for (const auto& [id, text] : row.inputs) {
+            SetItem(page, id, text);
+        }
+        Click(page, row.button);
+        Check(ItemText(page, row.result) == "0" && ItemText(page, row.loaded) == row.expected, row.name,
+              ItemText(page, row.result) + " " + ItemText(page, row.loaded));
+    }
+}
+
+void EditAndFind(HWND result) {
+    HWND view = result_window::View(result);
+    const std::string before = Text(view);
+    SendMessageW(view, EM_SETSEL, 0, 6);
+    SendMessageW(view, WM_COPY, 0, 0);
+    SendMessageW(view, EM_SETSEL, -1, -1);
+    SendMessageW(view, WM_PASTE, 0, 0);
+    Check(Text(view) == before + "Result", "copy and paste through the clipboard");
+    SendMessageW(view, WM_UNDO, 0, 0);
+    Check(Text(view) == before, "undo takes the paste back");
+    SendMessageW(view, EM_SETSEL, 0, 0);
+    Check(find_replace::FindNext(view, "number", true, false), "find is case-blind unless asked");
+    DWORD a = 0, b = 0;
+    SendMessageW(view, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    Check(before.substr(a, b - a) == "Number", "and selects the match", before.substr(a, b - a));
+    Check(!find_replace::FindNext(view, "number", true, true), "a case-exact search finds no lower-case number");
+    const int replaced = find_replace::ReplaceAll(view, "FinalDataPoint", "Final", true);
+    Check(replaced == 1 && Text(view).find("Final = ") != std::string::npos, "replace all", std::to_string(replaced));
+    SendMessageW(view, WM_UNDO, 0, 0);
+    Check(Text(view) == before, "undo takes the replacement back");
+}
+
+void SaveAndReopen(HWND frame, HWND result) {
+    wchar_t folder[MAX_PATH] = L"";
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"zds4_self_test_listing.txt";
+    DeleteFileW(path.c_str());
+    // Save asks for a name: the test types it into the common dialog's name field.
+    AnswerNextDialog([path](HWND dialog) {
+        for (int field : {1148, 1152}) {  // the name box of the Explorer-style and of the old-style dialog
+            SetDlgItemTextW(dialog, field, path.c_str());
+        }
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    PostMessageW(frame, WM_COMMAND, ID_FILE_SAVE, 0);
+    PumpUntil([] { return DialogAnswered(); }, 10s);
+    Pump(300ms);
+    std::string bytes;
+    std::wstring reason;
+    const std::string shown = Text(result_window::View(result));
+    Check(ReadWholeFile(path, bytes, reason) && bytes == shown, "Save writes the text as it shows, CR LF included");
+    Check(Text(result) == "zds4_self_test_listing.txt", "a saved window is titled by its file", Text(result));
+    SendMessageW(main_frame::MdiClient(frame), WM_MDIDESTROY, reinterpret_cast<WPARAM>(result), 0);
+    HWND reopened = main_frame::OpenFile(frame, path);
+    Check(reopened && Text(reopened) == "zds4_self_test_listing.txt" && Text(result_window::View(reopened)) == shown,
+          "the file opens again as a Result window titled by its name");
+    const ListingRef points = reopened ? result_window::CurrentListing(reopened) : nullptr;
+    Check(points && points->points.size() > 0, "and its points are there for a plot");
+    if (reopened) {
+        SendMessageW(main_frame::MdiClient(frame), WM_MDIDESTROY, reinterpret_cast<WPARAM>(reopened), 0);
+    }
+    DeleteFileW(path.c_str());
+    AnswerNextDialog([](HWND box) { SendMessageW(box, WM_COMMAND, IDOK, 0); });
+    Check(!main_frame::OpenFile(frame, L"NUL") && PumpUntil([] { return DialogAnswered(); }, 5s) &&
+              DialogTexts().find("Cannot open the file") != std::string::npos,
+          "a device is refused with a reason", DialogTexts());
+}
+
+void Speed(HWND frame) {
+    const ListingRef listing = LargeListing(99999);
+    const ResultRequest request{ShownListing(listing->text), listing};
+    auto start = std::chrono::steady_clock::now();
+    SendMessageW(frame, kOpenResultWindow, 0, reinterpret_cast<LPARAM>(&request));
+    HWND result = ActiveChild(frame);
+    UpdateWindow(result);
+    const double shown = Seconds(std::chrono::steady_clock::now() - start);
+    Check(SendMessageW(result_window::View(result), EM_GETLINECOUNT, 0, 0) == 99999 + 6,
+          "a 99 999-point listing opens whole");
+    Check(shown < 0.5, "and shows in under 0.5 s", std::to_string(shown) + " s");
+    Print("     99 999-line listing shown in " + std::to_string(shown) + " s");
+
+    SendMessageW(frame, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    HWND preview = FindWindowW(printing::kPreviewClass, nullptr);
+    Check(preview && Text(preview).rfind("Print preview - page 1 of ", 0) == 0, "print preview shows page 1",
+          preview ? Text(preview) : "no window");
+    if (preview) {
+        SendMessageW(preview, WM_KEYDOWN, VK_NEXT, 0);
+        Check(Text(preview).rfind("Print preview - page 2 of ", 0) == 0, "Page Down turns to page 2", Text(preview));
+        DestroyWindow(preview);
+    }
+
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 1200, 700);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT area{0, 0, 1200, 700};
+    start = std::chrono::steady_clock::now();
+    constexpr int kDraws = 10;
+    for (int i = 0; i < kDraws; ++i) {
+        plot_window::Draw(dc, area, listing->points, 1, 99999);
+    }
+    GdiFlush();
+    const double drawn = Seconds(std::chrono::steady_clock::now() - start) / kDraws;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    Check(drawn < 0.1, "a 99 999-point plot draws in under 0.1 s", std::to_string(drawn) + " s");
+    Print("     99 999-point plot drawn in " + std::to_string(drawn) + " s");
+    SendMessageW(main_frame::MdiClient(frame), WM_MDIDESTROY, reinterpret_cast<WPARAM>(result), 0);
+}
+
+void ChooserAndVersionBox(HWND frame) {
+    const int before = ChildCount(frame);
+    AnswerNextDialog([](HWND dialog) {
+        SendDlgItemMessageW(dialog, kChooserListId, LB_SETCURSEL, 1, 0);
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    PostMessageW(frame, WM_COMMAND, ID_FILE_NEW, 0);
+    PumpUntil([] { return DialogAnswered(); }, 10s);
+    Pump(100ms);
+    Check(DialogTexts() == "New\n&New\n\nOK\nCancel\n", "New creation offers a chooser", DialogTexts());
+    HWND made = ActiveChild(frame);
+    Check(ChildCount(frame) == before + 1 && Text(made) == "Result1" && Text(result_window::View(made)).empty(),
+          "choosing Result makes an empty Result1", Text(made));
+    SendMessageW(main_frame::MdiClient(frame), WM_MDIDESTROY, reinterpret_cast<WPARAM>(made), 0);
+
+    AnswerNextDialog([](HWND dialog) { SendMessageW(dialog, WM_COMMAND, IDOK, 0); });
+    PostMessageW(frame, WM_COMMAND, ID_APP_ABOUT, 0);
+    PumpUntil([] { return DialogAnswered(); }, 10s);
+    Check(DialogTexts().rfind("Version information of ZDS4_DLL_SAMPLE\n", 0) == 0 &&
+              DialogTexts().find("ZDS4_DLL_SAMPLE Version 2.0\n") != std::string::npos,
+          "the version box", DialogTexts());
+}
+
+void CloseAll(HWND frame) {
+    while (HWND child = ActiveChild(frame)) {
+        SendMessageW(result_window::View(child), EM_SETMODIFY, FALSE, 0);
+        SendMessageW(main_frame::MdiClient(frame), WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
+    }
+    Pump(100ms);
+    Check(GetMenuItemCount(GetMenu(frame)) == 3, "with no window left the frame shows its own menu");
+    AnswerNextDialog([](HWND dialog) { SendMessageW(dialog, WM_COMMAND, IDOK, 0); });
+    SendMessageW(frame, WM_COMMAND, ID_FILE_NEW, 0);
+    HWND child = ActiveChild(frame);
+    BOOL maximized = TRUE;
+    SendMessageW(main_frame::MdiClient(frame), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
+    Check(child && !maximized, "a later window opens in normal size");
+}
+
+}  // namespace
+
+int RunSelfTest(HWND frame) {
+    Pump(300ms);
+    StartUp(frame);
+    HWND controller = ActiveChild(frame);
+    Tabs(controller);
+    Rows(controller);
+    HWND result = Procedure(frame, controller);
+    MoreRowKinds(controller);
+    EditAndFind(result);
+    SaveAndReopen(frame, result);
+    Speed(frame);
+    ChooserAndVersionBox(frame);
+    CloseAll(frame);
+    const int failures = Failures();
+    Print(std::to_string(failures) + " failure(s)");
+    DestroyWindow(frame);
+    Pump(100ms);
+    return failures;
+}
