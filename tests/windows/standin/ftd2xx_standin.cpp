@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "simulator/core/controller.h"
+#include "zds4_sim/controller.h"
 #include "standin_control.h"
 
 namespace {
