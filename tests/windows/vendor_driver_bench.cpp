@@ -19,6 +19,7 @@
 
 #include "ZDS4_DLL.h"
 #include "environment.h"
+#include "link/driver.h"
 #include "link/transport.h"
 #include "memory_device.h"
 #include "standin/standin.h"
