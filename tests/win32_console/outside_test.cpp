@@ -142,7 +142,9 @@ protected:
         WaitForInputIdle(s_process.hProcess, 30000);
         s_frame = WaitForWindow(s_process.dwProcessId, "ZDS4MainFrame");
         ASSERT_NE(s_frame, nullptr);
-        HWND client = Child(s_frame, "MDIClient");
+        // The frame may be found while it is still being created, before its client window.
+        HWND client = nullptr;
+        Eventually([&client] { return (client = Child(s_frame, "MDIClient")) != nullptr; });
         ASSERT_NE(client, nullptr);
         s_controller = nullptr;
         Eventually([client] { return (s_controller = Child(client, "ZDS4Controller")) != nullptr; });
