@@ -1,5 +1,7 @@
 #include "link/recording_format.h"
 
+#include "protocol/frame_codec.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -30,16 +32,6 @@ std::string quoted(std::string_view bytes) {
 }
 
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // Numbers with "." whatever the process locale, which printf and strtod follow.
 std::string fixed(double v, int decimals) {
@@ -90,7 +82,8 @@ std::optional<std::string> unquoted(std::string_view text, std::size_t &at) {
         case 'x': {
             if (i + 2 >= text.size())
                 return std::nullopt;
-            const int high = hexDigit(text[i + 1]), low = hexDigit(text[i + 2]);
+            const int high = frame::hexValue(static_cast<uint8_t>(text[i + 1])),
+                      low = frame::hexValue(static_cast<uint8_t>(text[i + 2]));
             if (high < 0 || low < 0)
                 return std::nullopt;
             bytes += static_cast<char>(high * 16 + low);

@@ -9,6 +9,8 @@ constexpr char kHex[] = "0123456789ABCDEF";
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSign(char c) { return c == '+' || c == '-'; }
 
+} // namespace
+
 int hexValue(uint8_t c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -18,7 +20,6 @@ int hexValue(uint8_t c) {
         return c - 'a' + 10;
     return -1;
 }
-} // namespace
 
 void bccOf(const uint8_t *bytes, size_t size, char out[2]) {
     uint8_t x = 0;

@@ -7,6 +7,9 @@
 
 namespace zds4::frame {
 
+// The value of one hexadecimal digit, either case; -1 for any other character.
+int hexValue(uint8_t c);
+
 constexpr char kCR = '\r';
 
 // Frame layout. A request is "%EE#", mnemonic, target character, data, trailer;
