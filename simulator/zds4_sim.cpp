@@ -1,7 +1,7 @@
 // zds4-sim: serves one simulated controller on a pseudo-terminal so that the
 // library's serial transport can be tried end to end:
 //
-//   zds4-sim [--link PATH] [--pace] [--seed N] [--help]
+//   zds4-sim [--link PATH] [--pace] [--seed N] [--help] [--version]
 //
 // prints the slave path on its first line of output, and runs until SIGINT,
 // SIGTERM or SIGHUP. Point the library at it with ZDS4_PORTS=<printed path>
@@ -37,30 +37,32 @@ struct Options {
     std::string link;
     bool pace = false;
     bool help = false;
+    bool version = false;
     uint32_t seed = 1;
 };
 
-void printUsage(std::FILE *to, const char *program) {
-    std::fprintf(to, "usage: %s [--link PATH] [--pace] [--seed N]\n", program);
-}
+// Named as installed, wherever it was started from: the manual page is made from this text.
+void printUsage(std::FILE *to) { std::fprintf(to, "Usage: zds4-sim [--link PATH] [--pace] [--seed N]\n"); }
 
-int usage(const char *program) {
-    printUsage(stderr, program);
+int usage() {
+    printUsage(stderr);
     return 2;
 }
 
-void printHelp(const char *program) {
-    printUsage(stdout, program);
+void printHelp() {
+    printUsage(stdout);
     std::printf("\n"
                 "Serves one simulated controller on a pseudo-terminal and prints its path on the\n"
                 "first line; point the library at it with ZDS4_PORTS=<path>. Runs until SIGINT,\n"
                 "SIGTERM or SIGHUP.\n"
                 "\n"
+                "Options:\n"
                 "  --link PATH  also make PATH a symbolic link to the pseudo-terminal (not the\n"
                 "               link of a simulator that is running)\n"
                 "  --pace       send replies no faster than 921600 baud, 8N1\n"
                 "  --seed N     seed of the simulated measurement noise (default 1)\n"
-                "  --help       show this text\n");
+                "  --help       show this text\n"
+                "  --version    show the version\n");
 }
 
 bool parse(int argc, char **argv, Options &o) {
@@ -68,6 +70,8 @@ bool parse(int argc, char **argv, Options &o) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--link" && i + 1 < argc) {
             o.link = argv[++i];
         } else if (arg == "--pace") {
@@ -238,9 +242,13 @@ int serve(int master, const Options &o) {
 int main(int argc, char **argv) {
     Options options;
     if (!parse(argc, argv, options))
-        return usage(argv[0]);
+        return usage();
     if (options.help) {
-        printHelp(argv[0]);
+        printHelp();
+        return 0;
+    }
+    if (options.version) {
+        std::printf("zds4-sim %s\n", ZDS4_SIM_VERSION);
         return 0;
     }
 

@@ -84,6 +84,7 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
                  "(lines: name = value), then the ZDS4_GATEWAY_* variables named below. The password comes\n"
                  "from ZDS4_GATEWAY_PASSWORD or --password-file only, never from the command line.",
                  "zds4-gateway"};
+    app.set_version_flag("--version", "zds4-gateway " ZDS4_GATEWAY_VERSION);
     app.set_config("--config", "", "Read options from this file (lines such as: broker = \"host:1883\")");
     std::string broker = "localhost";
     std::string passwordFile;
@@ -120,6 +121,9 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &) {
         out << app.help();
+        return std::nullopt;
+    } catch (const CLI::CallForVersion &) {
+        out << app.version() << "\n";
         return std::nullopt;
     } catch (const CLI::ParseError &e) {
         throw ConfigError(std::string("zds4-gateway: ") + e.what() + " (zds4-gateway --help says more)");
