@@ -17,10 +17,16 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # needs; among ours, from the components' dependencies, at this very version.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+# dpkg-shlibdeps finds our own library in the build tree (its package is made in the same run).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/library)
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# The shlibs file tells dpkg-shlibdeps of other packages what a program using the
+# library depends on; the trigger runs ldconfig once for everything installed
+# (CPack's own maintainer scripts call it too, which is harmless).
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/triggers)
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
   "ZDS4_DLL, the library that drives ZDS4 laser sensor controllers
 The flat C interface of 126 functions that finds, opens and drives a ZDS4

@@ -23,6 +23,7 @@ import os
 from typing import List, NamedTuple, Optional
 
 from . import _api
+from ._version import __version__
 from ._binding import library
 from ._checks import uint32
 from .device import Device, _call, binary_value, measurement_value, snake_case
@@ -30,7 +31,7 @@ from .errors import (ControllerError, DeviceNotFoundError, Error, InvalidParamet
                      controller_meaning, failure_line, raise_call_failure, result_meaning)
 
 __all__ = [
-    "DeviceInfo", "Device", "Error", "ControllerError", "InvalidParameterError", "NoReplyError",
+    "__version__", "DeviceInfo", "Device", "Error", "ControllerError", "InvalidParameterError", "NoReplyError",
     "DeviceNotFoundError", "devices", "open", "library_version", "result_meaning", "controller_meaning",
     "failure_line", "measurement_value", "binary_value", "snake_case",
 ]

@@ -1,6 +1,6 @@
 """The package the build put together, made into a wheel and installed into a
 fresh virtual environment, works with nothing else on the paths: it carries
-the library (a platform wheel), declares its extras, and the README's example
+the library (a platform wheel), declares its version, licence and extras, and the README's example
 and the quickstart run as shown."""
 
 import os
@@ -55,7 +55,14 @@ class Wheel(unittest.TestCase):
             with zipfile.ZipFile(wheel) as archive:
                 self.assertIn(f"zds4/{_binding.library_file_name()}", archive.namelist())
                 self.assertIn("zds4/_settings.py", archive.namelist())
-                metadata = archive.read(f"zds4-{wheel.name.split('-')[1]}.dist-info/METADATA").decode()
+                info = f"zds4-{wheel.name.split('-')[1]}.dist-info"
+                metadata = archive.read(f"{info}/METADATA").decode()
+                self.assertEqual(archive.read(f"{info}/LICENSE"), (SOURCE / "LICENSE").read_bytes())
+            # Named, versioned and licensed as pip and an index show it.
+            self.assertEqual(wheel.name.split("-")[1], zds4.__version__)
+            for field in (f"Version: {zds4.__version__}", "License-File: LICENSE", "Requires-Python: >=3.8",
+                          "Classifier: License :: Other/Proprietary License", "Description-Content-Type: text/markdown"):
+                self.assertIn(field + "\n", metadata)
             for extra, requirement in (("numpy", "numpy"), ("plot", "matplotlib")):
                 self.assertIn(f"Provides-Extra: {extra}\n", metadata)
                 self.assertIn(f'Requires-Dist: {requirement}; extra == "{extra}"\n', metadata)

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Writes the Linux release artefacts into dist/: the Debian packages (CPack),
+# Korveth.Zds4.<version>.nupkg and the wheel. Installs what it needs, and builds
+# in the release tree (build/release, as ./run makes it, or ZDS4_RELEASE_BUILD)
+# configured for /usr, only the targets that go into a package. The .nupkg's
+# Windows DLLs come from the trees of scripts/build-windows.sh, built (the DLL
+# alone) when they are missing. Other files in dist/ (the Windows SDK and MSI)
+# are left alone.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh lintian help2man icoutils nuget mono-devel libmosquitto-dev nlohmann-json3-dev \
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest
+build=$(realpath -m "${ZDS4_RELEASE_BUILD:-build/release}")
+jobs=${ZDS4_JOBS:-4}
+mkdir -p dist
+dist=$PWD/dist
+
+# /usr, so that the library lands in the multiarch folder and the programs need no run path.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build "$build" -j "$jobs" --target ZDS4_DLL zds4 zds4-sim zds4-gateway ZDS4_DLL_SAMPLE docs \
+  zds4_man_pages zds4_console_icon zds4_package_changelogs zds4_python zds4_dotnet >/dev/null
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+
+rm -f "$dist"/*.deb "$dist"/Korveth.Zds4.*.nupkg "$dist"/zds4-*.whl
+rm -rf "$build/cpack"
+cpack --config "$build/CPackConfig.cmake" -B "$build/cpack" >"$build/cpack.log" 2>&1 ||
+  { cat "$build/cpack.log" >&2; exit 1; }
+mv "$build"/cpack/*.deb "$dist/"
+
+python3 -m pip wheel --no-index --no-deps -q -w "$dist" "$build/python/package"
+
+windows=()
+for arch in i686 x86_64; do
+  windows+=("$PWD/build/win-$arch/bin/ZDS4_DLL.dll")
+done
+if [ ! -f "${windows[0]}" ] || [ ! -f "${windows[1]}" ]; then
+  scripts/build-windows.sh --target ZDS4_DLL >/dev/null
+fi
+# The Linux library stripped, as in the Debian package.
+native=$build/dotnet/native
+mkdir -p "$native"
+strip --strip-unneeded -o "$native/libZDS4_DLL.so" "$(readlink -f "$build/library/libZDS4_DLL.so")"
+nuget pack "$build/dotnet/Korveth.Zds4.nuspec" -BasePath / -OutputDirectory "$dist" -NoPackageAnalysis -NonInteractive \
+  -Properties "win_x86=${windows[0]};win_x64=${windows[1]};linux_x64=$native/libZDS4_DLL.so" >/dev/null
+
+ls -l "$dist"/*"$version"*
