@@ -73,19 +73,40 @@ inline void readTrace(const char *text) {
     (void)length;
 }
 
+// A fresh device and handle for every input: an input whose reply failed
+// leaves its handle unsettled, and the next exchange on that handle would wait
+// for the line to fall quiet (hundreds of milliseconds of real time). A new
+// controller per input keeps every input as fast as the first, and the
+// quiet-line rule as callers see it. An attach and a close cost a table slot
+// and a lock, nothing like an open of a real port.
 struct Link {
-    ReplyDevice *device;
-    driver::FT_HANDLE handle;
+    ReplyDevice *device = nullptr;
+    driver::FT_HANDLE handle = nullptr;
+
+    Link() { setTraceSink(readTrace); }
+    ~Link() { release(); }
+    Link(const Link &) = delete;
+    Link &operator=(const Link &) = delete;
+
+    driver::FT_HANDLE fresh() {
+        release();
+        auto owner = std::make_shared<ReplyDevice>();
+        device = owner.get();
+        handle = driver::attachDevice(std::move(owner));
+        return handle;
+    }
+
+private:
+    void release() {
+        if (handle != nullptr)
+            driver::FT_Close(handle);
+        handle = nullptr;
+        device = nullptr;
+    }
 };
 
-// One device for the whole run: a handle per input would be millions of opens.
 inline Link &link() {
-    static Link l = [] {
-        setTraceSink(readTrace);
-        auto device = std::make_shared<ReplyDevice>();
-        ReplyDevice *raw = device.get();
-        return Link{raw, driver::attachDevice(std::move(device))};
-    }();
+    static Link l;
     return l;
 }
 
@@ -100,9 +121,10 @@ public:
     // Hands the rest of the input to the device as its reply.
     driver::FT_HANDLE reply() {
         Link &l = link();
+        const driver::FT_HANDLE handle = l.fresh();
         l.device->serve(data_ + at_, size_ - at_);
         at_ = size_;
-        return l.handle;
+        return handle;
     }
 
 private:

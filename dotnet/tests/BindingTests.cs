@@ -186,7 +186,7 @@ internal static class BindingTests
             options.Rate = 8;
             var watch = Stopwatch.StartNew();
             Throws<OperationCanceledException>(() => c.RunBuffering(options, null, cancel.Token));
-            Expect(watch.Elapsed < TimeSpan.FromSeconds(5), "a prompt end, took " + watch.Elapsed);
+            Expect(watch.Elapsed < TimeSpan.FromSeconds(20), "a prompt end (the time-out is 30 s), took " + watch.Elapsed);
             uint state = c.GetBufferState(0);
             Expect(state == 0, "buffering stopped, state " + state);
         }

@@ -1,6 +1,7 @@
 // Pages "Buffering No. 3" and "Buffering Procedure" in a running console,
 // against the simulated controller.
 
+#include "event_wait.h"
 #include "console_fixture.h"
 #include "listing_texts.h"
 #include "simulated_buffer.h"
@@ -274,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(other->isEnabled());         // but the other window still works
         QVERIFY(!MenusEnabled(m_run.Frame()->menuBar()));
 
-        QTRY_COMPARE_WITH_TIMEOUT(answer.texts, QStringList{QStringLiteral("Ok!")}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(answer.texts, QStringList{QStringLiteral("Ok!")}, kEventMs);
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(m_view->isEnabled() && button->isEnabled() && otherButton->isEnabled());
         QVERIFY(MenusEnabled(m_run.Frame()->menuBar()));
@@ -336,7 +337,7 @@ private Q_SLOTS:
         });
         MessageBoxAnswer answer(QMessageBox::No);
         qobject_cast<QPushButton*>(m_view->Control(kProcedurePage, 1904))->click();
-        QTRY_VERIFY(polls >= 3);
+        QTRY_VERIFY_WITH_TIMEOUT(polls >= 3, kEventMs);
         // The maximised Controller window keeps its own buttons, in the menu bar's corner.
         QVERIFY(m_run.Children().front()->isMaximized());
         QWidget* corner = m_run.Frame()->menuBar()->cornerWidget(Qt::TopRightCorner);

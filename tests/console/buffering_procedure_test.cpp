@@ -1,6 +1,7 @@
 // The buffering procedure against the simulated controller: its calls and their
 // order, the one-second polls, the listing, its failures and its cancellation.
 
+#include "event_wait.h"
 #include "simulated_buffer.h"
 
 #include "console_core/buffer_listings.h"
@@ -241,7 +242,7 @@ private Q_SLOTS:
         procedure.SetPollInterval(std::chrono::milliseconds(20));
         QSignalSpy finished(&procedure, &CBufferingProcedure::Finished);
         QVERIFY(procedure.Start(m_handle));
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kEventMs);
         QCOMPARE(finished.at(0).at(0).value<Outcome>(), Outcome::Error);
         QCOMPARE(finished.at(0).at(1).toString(), QString());
         QTest::qWait(100);  // several intervals: nothing more is called
@@ -261,7 +262,7 @@ private Q_SLOTS:
             procedure->SetPollInterval(std::chrono::milliseconds(10));
             QSignalSpy finished(procedure.get(), &CBufferingProcedure::Finished);
             QVERIFY(procedure->Start(m_handle));
-            QTRY_VERIFY(log.Count("ZDS4_GetBufferState") >= 5);
+            QTRY_VERIFY_WITH_TIMEOUT(log.Count("ZDS4_GetBufferState") >= 5, kEventMs);
             QVERIFY(!procedure->Start(m_handle));  // one cycle at a time
             const qsizetype calls_made = log.calls.size();
             if (destroy) {

@@ -1,6 +1,7 @@
 // The Controller view: its tabs, the page switch, the handle copy, and what an
 // accessibility client sees of the pages.
 
+#include "event_wait.h"
 #include "pages_fixture.h"
 
 #include <QAccessible>
@@ -239,7 +240,7 @@ private Q_SLOTS:
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         // I/O 7 with no handle: the library's refusal shows, read back through the interface.
         QAccessibleInterface* result = Accessible(FieldOf(view, 11, 1469));
-        QTRY_VERIFY(!result->text(QAccessible::Value).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!result->text(QAccessible::Value).isEmpty(), kEventMs);
         QVERIFY(result->state().readOnly);
         QVERIFY(result->text(QAccessible::Value) != QStringLiteral("0"));
     }

@@ -1,6 +1,7 @@
 // The program around a waiting buffering procedure: it keeps painting, takes
 // no input where it must not, and lets its window or itself be closed.
 
+#include "event_wait.h"
 #include "simulated_buffer.h"
 
 #include "pages/procedure_runner.h"
@@ -147,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(gate.at(0).at(0).toBool(), true);
         QVERIFY(program.Still());
         QVERIFY(!program.runner->Run(m_handle));  // one procedure at a time
-        QTRY_VERIFY(m_buffering.polls >= 2);
+        QTRY_VERIFY_WITH_TIMEOUT(m_buffering.polls >= 2, kEventMs);
         QVERIFY2(paintsBetweenFirstTwoPolls > 0, "no paint between the first two polls");
         QVERIFY(program.Still());
 
@@ -195,7 +196,7 @@ private Q_SLOTS:
         QFETCH(bool, close);
         auto program = std::make_unique<Program>();
         QVERIFY(program->runner->Run(m_handle));
-        QTRY_VERIFY(m_buffering.polls >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_buffering.polls >= 1, kEventMs);
         if (close) {
             QVERIFY(program->window->close());
             QVERIFY(program->Free());
@@ -223,7 +224,7 @@ private Q_SLOTS:
         CProcedureRunner::SetCallsForTesting({});
         QVERIFY(program.runner->Run(m_handle));
         QVERIFY(program.Still());
-        QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, kEventMs);
         QVERIFY(program.Free());
         QVERIFY(completed.at(0).at(0).toString().startsWith(
             QStringLiteral("Result of Buffering procedure\r\n\r\nFinalDataPoint = 10000\r\n")));

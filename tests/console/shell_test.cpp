@@ -421,10 +421,12 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, reason);
         QTemporaryDir dir;
-        if (path == QStringLiteral("unreadable")) {
-            if (geteuid() == 0) {
-                QSKIP("root reads every file");
-            }
+        if (path == QStringLiteral("unreadable") && geteuid() == 0) {
+            // Root reads every file, but no one opens a link that leads back to itself.
+            path = dir.filePath(QStringLiteral("loop"));
+            QCOMPARE(symlink(QFile::encodeName(path).constData(), QFile::encodeName(path).constData()), 0);
+            reason = QStringLiteral("Too many levels of symbolic links");
+        } else if (path == QStringLiteral("unreadable")) {
             path = dir.filePath(path);
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));

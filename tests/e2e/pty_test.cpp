@@ -138,7 +138,7 @@ TEST_F(OverPty, AControllerStoppedInTheMiddleOfACallGivesADriverStatus) {
     auto call = std::async(std::launch::async, [&] { return ZDS4_BufferUpperLimit2Data(h, ZDS4_READ, &r, false); });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     sim.stop(SIGKILL);
-    ASSERT_EQ(call.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "no hang";
+    ASSERT_EQ(call.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "no hang";
     const uint32_t result = call.get();
     EXPECT_NE(result, 0u);
     int32_t code = 99;

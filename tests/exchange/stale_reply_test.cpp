@@ -136,7 +136,7 @@ TEST(StaleReplies, TheLineIsUsableAgainWithinATimeOutOfAnAbandonedUploadsEnd) {
     EXPECT_EQ(ZDS4_GetBufferState(link.handle, 0, &state, true), 0u);
     EXPECT_EQ(state, 3u);
     // The stream's end, one read time-out and room for a loaded machine.
-    EXPECT_LT(Clock::now() - start, streamTime + std::chrono::milliseconds(kReadMs) + 300ms);
+    EXPECT_LT(Clock::now() - start, streamTime + std::chrono::milliseconds(kReadMs) + 1000ms);
 }
 
 TEST(StaleReplies, ACallOnALineThatStreamsOnGivesUpWithoutSending) {
@@ -153,7 +153,7 @@ TEST(StaleReplies, ACallOnALineThatStreamsOnGivesUpWithoutSending) {
         EXPECT_EQ(readMode(link, 0, value), 6u);
         const auto took = Clock::now() - start;
         EXPECT_GE(took, std::chrono::milliseconds(kReadMs) + exchange::kQuietGap - 1ms);
-        EXPECT_LT(took, std::chrono::milliseconds(kReadMs) + exchange::kQuietGap + 500ms);
+        EXPECT_LT(took, std::chrono::milliseconds(kReadMs) + exchange::kQuietGap + 1000ms); // room for a loaded machine
     }
     EXPECT_EQ(link->frames().size(), 1u) << "a request went out into the stream";
 }

@@ -27,6 +27,10 @@ struct Received {
 
 class Subscriber {
 public:
+    // How long a connection or a subscription may take: generous, for a machine
+    // shared with other work, where a fixed short wait fails at random.
+    static constexpr int kSetUpMs = 30000;
+
     // persistent: the broker keeps the session (and messages for it) for an hour while this client is away.
     Subscriber(int port, const std::string &id, bool persistent = false, const std::string &user = {},
                const std::string &password = {}) {
@@ -79,7 +83,7 @@ public:
         ok_ = mosquitto_connect_bind_v5(mosq_, "127.0.0.1", port, 30, nullptr, props) == MOSQ_ERR_SUCCESS &&
               mosquitto_loop_start(mosq_) == MOSQ_ERR_SUCCESS;
         mosquitto_property_free_all(&props);
-        ok_ = ok_ && waitState([this] { return connected_; }, 5000);
+        ok_ = ok_ && waitState([this] { return connected_; }, kSetUpMs);
     }
     ~Subscriber() {
         mosquitto_disconnect(mosq_);
@@ -98,7 +102,7 @@ public:
             before = subscribed_;
         }
         return mosquitto_subscribe_v5(mosq_, nullptr, pattern.c_str(), qos, 0, nullptr) == MOSQ_ERR_SUCCESS &&
-               waitState([&] { return subscribed_ > before; }, 5000);
+               waitState([&] { return subscribed_ > before; }, kSetUpMs);
     }
 
     // Waits (at most timeoutMs) until pred holds for the messages kept so far; pred runs with the
@@ -128,7 +132,7 @@ public:
     }
 
     // Publishes payload on topic as an MQTT 5 request; returns the reply, or nothing after timeoutMs.
-    std::optional<Received> request(const std::string &topic, const std::string &payload, int timeoutMs = 10000) {
+    std::optional<Received> request(const std::string &topic, const std::string &payload, int timeoutMs = kSetUpMs) {
         const std::string correlation = "c" + std::to_string(++requests_);
         const std::string responseTopic = "test/replies/" + std::to_string(reinterpret_cast<uintptr_t>(this));
         if (!subscribed(responseTopic) && !subscribe(responseTopic))

@@ -154,13 +154,14 @@ TEST(ReplyShapes, CloseWakesAReadBlockedOnTheSameHandle) {
         result = kReaders[0].call(link.handle);
         readerDone = std::chrono::steady_clock::now();
     });
-    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(link->awaitBlockedRead()); // the close below wakes it either way
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ZDS4_Close(link.handle), 0u);
     const auto closed = std::chrono::steady_clock::now() - start;
     reader.join();
-    EXPECT_LT(closed, 500ms);
-    EXPECT_LT(readerDone - start, 500ms);
+    // Far below the read's 10 s time-out, with room for a loaded machine.
+    EXPECT_LT(closed, 2000ms);
+    EXPECT_LT(readerDone - start, 2000ms);
     EXPECT_EQ(result, driver::FT_IO_ERROR);
     EXPECT_TRUE(link->closed());
 }

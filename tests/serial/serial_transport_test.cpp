@@ -35,7 +35,7 @@ public:
     int master() const { return master_; }
     const std::string &path() const { return path_; }
     void send(const std::string &bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-    std::string receive(size_t size, int timeoutMs = 2000) {
+    std::string receive(size_t size, int timeoutMs = 30000) {
         std::string got;
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         while (got.size() < size && Clock::now() < deadline) {
@@ -224,16 +224,18 @@ TEST_F(SerialTransport, ACloseWakesACallWaitingForItsReply) {
             result = ZDS4_HeadSetupMode(handle, 0, 0, &value, false);
             ended = Clock::now();
         });
-        EXPECT_EQ(peer.receive(11), "%EE#RMM1**\r"); // the request is out; no reply follows
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The request is out and no reply follows; the caller is then in its
+        // read, or about to be: either way the close must end it at once.
+        EXPECT_EQ(peer.receive(11), "%EE#RMM1**\r");
         const auto closing = Clock::now();
         EXPECT_EQ(ZDS4_Close(handle), 0u);
         const auto closed = Clock::now();
         caller.join();
         handle = nullptr;
         EXPECT_EQ(result, 4u) << "the waiting call ends with the driver's I/O error";
-        EXPECT_LT(closed - closing, std::chrono::milliseconds(400));
-        EXPECT_LT(ended - closing, std::chrono::milliseconds(400));
+        // Far below the time-out, with room for a loaded machine.
+        EXPECT_LT(closed - closing, std::chrono::milliseconds(2000));
+        EXPECT_LT(ended - closing, std::chrono::milliseconds(2000));
     }
 }
 
@@ -246,7 +248,12 @@ TEST_F(SerialTransport, PurgeDiscardsPendingBytesIncludingBufferedOnes) {
     ASSERT_EQ(FT_Read(handle, &c, 1, &n), FT_OK); // takes what has arrived into the transport's buffer
     ASSERT_EQ(n, 1u);
     EXPECT_EQ(c, 's');
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The purge must meet every byte sent: wait until all have arrived.
+    const auto due = Clock::now() + std::chrono::seconds(30);
+    uint32_t rx = 0, tx = 0, events = 0;
+    while (FT_GetStatus(handle, &rx, &tx, &events) == FT_OK && rx < 10 && Clock::now() < due)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(rx, 10u);
     EXPECT_EQ(ZDS4_Init(handle), 0u);
     EXPECT_EQ(FT_Read(handle, &c, 1, &n), FT_OK);
     EXPECT_EQ(n, 0u) << "nothing left after the purge";

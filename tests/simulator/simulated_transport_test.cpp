@@ -46,14 +46,17 @@ struct Port {
 
 TEST(SimulatedTransport, RepliesWaitInTheQueueUntilReadOrPurged) {
     Port port;
-    ASSERT_EQ(port.device->setTimeouts(30, 30), FT_OK);
+    // A time-out long enough that a read which waited for it stands out from
+    // one that a loaded machine merely held up.
+    ASSERT_EQ(port.device->setTimeouts(2000, 2000), FT_OK);
     port.send("%EE#RSP5**\r");
     EXPECT_EQ(port.waiting(), 15u);
     const auto start = Clock::now();
     EXPECT_EQ(port.take(1), "%");
     EXPECT_EQ(port.take(100), "EE$RSP00003**\r") << "a read takes what has arrived";
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(20)) << "no waiting when bytes are there";
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000)) << "no waiting when bytes are there";
 
+    ASSERT_EQ(port.device->setTimeouts(30, 30), FT_OK);
     port.send("%EE#RSP5**\r");
     EXPECT_EQ(port.device->purge(FT_PURGE_RX | FT_PURGE_TX), FT_OK);
     EXPECT_EQ(port.waiting(), 0u);

@@ -143,8 +143,16 @@ bool ScriptedDevice::awaitBytes(uint32_t waitMs) {
         until = std::min(until, pacedFrom_ + pace_ * static_cast<int64_t>(readAt_ + 1));
     if (lateToCome())
         until = std::min(until, lateAt_);
+    ++blockedReads_;
+    blocked_.notify_all();
     wake_.wait_until(lock, until, [this] { return cancelled_; });
+    --blockedReads_;
     return !cancelled_;
+}
+
+bool ScriptedDevice::awaitBlockedRead(std::chrono::milliseconds bound) {
+    std::unique_lock lock(wakeMutex_);
+    return blocked_.wait_for(lock, bound, [this] { return blockedReads_ > 0; });
 }
 
 void ScriptedDevice::cancelReads() {

@@ -56,6 +56,10 @@ public:
     // nothing wait, as on a port, for the read time-out set (or the shorter
     // wait the reader asks for) instead of returning at once; a close wakes them.
     void waitWhenEmpty(bool on) { waitWhenEmpty_ = on; }
+    // Waits (at most bound) until a read waits for bytes that have not come: a
+    // test that acts on a call in the middle of its read waits for this, not
+    // for a fixed time that a loaded machine may not keep.
+    bool awaitBlockedRead(std::chrono::milliseconds bound = std::chrono::seconds(60));
     // The replies' bytes arrive one every interval, counted from the write;
     // a purge drops only those that have arrived (an endless reply goes on).
     void pace(std::chrono::microseconds interval) { pace_ = interval; }
@@ -104,6 +108,8 @@ private:
     std::mutex wakeMutex_; // only the close's wake-up crosses threads
     std::condition_variable wake_;
     bool cancelled_ = false;
+    int blockedReads_ = 0; // reads waiting in awaitBytes, under wakeMutex_
+    std::condition_variable blocked_;
     bool waitWhenEmpty_ = false;
     std::chrono::microseconds pace_{0};
     Clock::time_point pacedFrom_{};

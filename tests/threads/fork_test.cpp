@@ -64,7 +64,7 @@ TEST(Fork, TheParentsHandlesFailAtOnceInTheChildAndNewOnesWork) {
         uint32_t value = 0;
         EXPECT_EQ(ZDS4_HeadSetupMode(link.handle, 0, ZDS4_READ, &value, true), 4u);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(link->awaitBlockedRead()); // the close below wakes it either way
 
     const pid_t child = ::fork();
     if (child == 0)

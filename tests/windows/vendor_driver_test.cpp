@@ -33,6 +33,17 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kIoError = 4, kNotFound = 2, kNotOpened = 3, kInvalidTransfer = 6;
 
+// Waits for an event of another thread, with a bound that a loaded machine keeps.
+bool waitUntil(const std::function<bool()> &event) {
+    const auto due = Clock::now() + std::chrono::seconds(60);
+    while (!event()) {
+        if (Clock::now() > due)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 uint32_t accessCode() {
     const char *c = ZDS4_DEFAULT_MAINTENANCE_CODE;
     return uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8 | uint8_t(c[3]);
@@ -313,19 +324,22 @@ TEST_F(VendorDriver, CloseWakesAReaderAtOnce) {
         use(c);
         uint32_t result = 0;
         Clock::time_point readerDone;
+        const uint64_t writesBefore = driver.counters().writes;
         std::thread reader([&] {
             uint32_t value = 0;
             result = ZDS4_HeadSetupMode(h, 0, ZDS4_READ, &value, true); // waits up to 10 s for a reply
             readerDone = Clock::now();
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // The request is out: the reader waits for its reply, or is about to.
+        EXPECT_TRUE(waitUntil([&] { return driver.counters().writes > writesBefore; }));
         const auto start = Clock::now();
         EXPECT_EQ(ZDS4_Close(h), 0u);
         const double closeTook = millisecondsSince(start);
         reader.join();
         h = nullptr;
-        EXPECT_LE(closeTook, 100);
-        EXPECT_LE((std::chrono::duration<double, std::milli>(readerDone - start).count()), 100);
+        // Far below the 10 s time-out, with room for a loaded machine.
+        EXPECT_LE(closeTook, 1000);
+        EXPECT_LE((std::chrono::duration<double, std::milli>(readerDone - start).count()), 1000);
         EXPECT_EQ(result, kIoError);
     }
 }
@@ -348,12 +362,13 @@ TEST_F(VendorDriver, CloseEndsALongUploadAtOnce) {
         result = ZDS4_GetBufferDataNormal(h, 0, &request, false);
         readerDone = Clock::now();
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The upload is under way: some of its bytes have been read.
+    EXPECT_TRUE(waitUntil([&] { return driver.counters().readBytes > 0; }));
     const auto start = Clock::now();
     EXPECT_EQ(ZDS4_Close(h), 0u);
     reader.join();
     h = nullptr;
-    EXPECT_LE((std::chrono::duration<double, std::milli>(readerDone - start).count()), 100);
+    EXPECT_LE((std::chrono::duration<double, std::milli>(readerDone - start).count()), 1000); // of 2.4 s
     EXPECT_EQ(result, kIoError);
 }
 

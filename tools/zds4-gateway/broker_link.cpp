@@ -68,6 +68,7 @@ BrokerLink::BrokerLink(const Config &config, LinkHandlers handlers, std::vector<
     mosquitto_disconnect_v5_callback_set(mosq_, &BrokerLink::onDisconnect);
     mosquitto_message_v5_callback_set(mosq_, &BrokerLink::onMessage);
     mosquitto_publish_v5_callback_set(mosq_, &BrokerLink::onPublish);
+    mosquitto_subscribe_v5_callback_set(mosq_, &BrokerLink::onSubscribe);
 }
 
 BrokerLink::~BrokerLink() {
@@ -166,18 +167,42 @@ void BrokerLink::onConnect(mosquitto *mosq, void *obj, int rc, int, const mqtt5_
         }
         return;
     }
-    for (const std::string &topic : self->subscriptions_)
-        mosquitto_subscribe_v5(mosq, nullptr, topic.c_str(), 1, 0, nullptr);
+    self->listening_ = false;
+    self->unacknowledgedSubscriptions_ = static_cast<int>(self->subscriptions_.size());
     self->connected_ = true;
     if (self->handlers_.log)
         self->handlers_.log("connected to " + self->config_.host + ":" + std::to_string(self->config_.port));
-    if (self->handlers_.connected)
-        self->handlers_.connected();
+    for (const std::string &topic : self->subscriptions_)
+        if (const int sent = mosquitto_subscribe_v5(mosq, nullptr, topic.c_str(), 1, 0, nullptr);
+            sent != MOSQ_ERR_SUCCESS && self->handlers_.log)
+            self->handlers_.log("cannot subscribe to " + topic + ": " + errorText(sent));
+    if (self->subscriptions_.empty())
+        self->nowListening();
+}
+
+// A request sent before the broker has acknowledged our subscription would be
+// lost: "online" is said only once the broker delivers requests to us.
+void BrokerLink::onSubscribe(mosquitto *, void *obj, int, int count, const int *granted, const mqtt5__property *) {
+    auto *self = static_cast<BrokerLink *>(obj);
+    for (int i = 0; i < count; ++i)
+        if (granted[i] >= 0x80 && self->handlers_.log)
+            self->handlers_.log("the broker refused the subscription to requests: " +
+                                std::string(mosquitto_reason_string(granted[i])) + " (reason " +
+                                std::to_string(granted[i]) + ")");
+    if (--self->unacknowledgedSubscriptions_ == 0)
+        self->nowListening();
+}
+
+void BrokerLink::nowListening() {
+    listening_ = true;
+    if (handlers_.connected)
+        handlers_.connected();
 }
 
 void BrokerLink::onDisconnect(mosquitto *, void *obj, int rc, const mqtt5__property *) {
     auto *self = static_cast<BrokerLink *>(obj);
     const bool was = self->connected_.exchange(false);
+    self->listening_ = false;
     if (self->stopping_)
         return;
     if (self->handlers_.log)

@@ -29,7 +29,7 @@ struct Message {
 };
 
 struct LinkHandlers {
-    std::function<void()> connected;
+    std::function<void()> connected; // once connected and every subscription acknowledged
     std::function<void()> disconnected;
     std::function<void(Message &&)> message;
     std::function<void(int mid)> acknowledged;
@@ -60,6 +60,8 @@ public:
     void stop(const std::string &lastTopic, const std::string &lastPayload, int timeoutMs);
 
     bool connected() const { return connected_; }
+    // Connected, and the broker has acknowledged every subscription: requests now reach us.
+    bool listening() const { return listening_; }
     // 0, or libmosquitto's error code; mid receives the message id.
     int publish(const Publication &p, int *mid = nullptr);
 
@@ -68,6 +70,8 @@ private:
     static void onDisconnect(mosquitto *, void *self, int rc, const mqtt5__property *);
     static void onMessage(mosquitto *, void *self, const mosquitto_message *, const mqtt5__property *);
     static void onPublish(mosquitto *, void *self, int mid, int reason, const mqtt5__property *);
+    static void onSubscribe(mosquitto *, void *self, int mid, int count, const int *granted, const mqtt5__property *);
+    void nowListening();
 
     // One attempt to begin the connection; once one succeeds, libmosquitto's own
     // network thread runs and reconnects by itself.
@@ -78,6 +82,8 @@ private:
     std::vector<std::string> subscriptions_;
     mosquitto *mosq_ = nullptr;
     std::atomic<bool> connected_{false};
+    std::atomic<bool> listening_{false};
+    std::atomic<int> unacknowledgedSubscriptions_{0};
     std::atomic<bool> stopping_{false};
     std::atomic<bool> loopRunning_{false};
     // Until the first attempt succeeds (libmosquitto does not retry a first connection that failed).

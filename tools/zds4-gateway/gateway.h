@@ -47,6 +47,8 @@ public:
     std::optional<std::string> refused() const;
     Stats stats() const;
     bool connected() const { return link_ && link_->connected(); }
+    // Connected, and requests reach the gateway (its status then says "online").
+    bool listening() const { return link_ && link_->listening(); }
     std::string statusTopic() const { return config_.root + "/status"; }
 
 private:
