@@ -16,6 +16,7 @@ touch "$work/tree/tests/lsan.supp"
 printf '#!/bin/sh\nexit 0\n' >"$work/tree/scripts/install-deps.sh"
 printf '#!/bin/sh\necho windows-ran >>"$STAGES_LOG"\necho "100%% tests passed, 0 tests failed out of 3"\n' \
   >"$work/tree/scripts/test-windows.sh"
+printf '#!/bin/sh\necho packages-ran >>"$STAGES_LOG"\n' >"$work/tree/scripts/test-packages.sh"
 printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
 printf '#!/bin/sh\necho de_DE.utf8\n' >"$work/bin/locale"
 # The stand-in ctest fails one test in build/sanitize when NATIVE_FAILS is set.
@@ -58,6 +59,7 @@ check "the Windows stage still runs" grep -q windows-ran <<<"$log"
 check "the fuzz and threads stages still run" grep -q 'build/thread' <<<"$log"
 check "the summary names the failed test" grep -qx 'test: native: FAILED: GatewayOnBroker.BrokerRestart' <<<"$out"
 check "the summary says the Windows stage passed" grep -qx 'test: windows: passed (3 tests)' <<<"$out"
+check "the packages stage runs last" test "$(tail -n 1 <<<"$log")" = packages-ran
 check "the last line counts the tests" test "$(tail -n 1 <<<"$out")" = "test: 6 passed, 1 failed"
 
 run
