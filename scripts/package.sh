@@ -19,7 +19,7 @@ dist=$PWD/dist
 # /usr, so that the library lands in the multiarch folder and the programs need no run path.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build "$build" -j "$jobs" --target ZDS4_DLL zds4 zds4-sim zds4-gateway ZDS4_DLL_SAMPLE docs \
-  zds4_man_pages zds4_console_icon zds4_package_changelogs zds4_python zds4_dotnet >/dev/null
+  zds4_man_pages zds4_console_man_page zds4_console_icon zds4_package_changelogs zds4_python zds4_dotnet >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 
 rm -f "$dist"/*.deb "$dist"/Korveth.Zds4.*.nupkg "$dist"/zds4-*.whl

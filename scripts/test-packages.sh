@@ -137,7 +137,7 @@ dpkg-query -W -f='${Package}\n' | sort | comm -13 "$work/before" - | grep -vxF -
 
 unset LD_LIBRARY_PATH ZDS4_DLL_PATH
 [ "$(/usr/bin/zds4 --version)" = "zds4 $version" ] || fail "/usr/bin/zds4 --version: $(/usr/bin/zds4 --version)"
-for page in zds4 zds4-sim zds4-gateway; do
+for page in zds4 zds4-sim zds4-gateway ZDS4_DLL_SAMPLE; do
   man -w "$page" >/dev/null || fail "man -w $page finds no manual page"
 done
 [ "$(ZDS4_SIMULATOR=1 ZDS4_PORTS= /usr/bin/zds4 list)" = "$(printf '0\tSIM00001')" ] ||
