@@ -81,7 +81,8 @@ def wheel(dist, version):
         print(path.name)
         check("file name", path.name.split("-")[1], version)
         with zipfile.ZipFile(path) as archive:
-            metadata = archive.read(f"zds4-{path.name.split('-')[1]}.dist-info/METADATA").decode()
+            (info,) = [n for n in archive.namelist() if n.endswith(".dist-info/METADATA")]
+            metadata = archive.read(info).decode()
             check("METADATA Version", re.search(r"^Version: (.*)$", metadata, re.M).group(1), version)
             module = archive.read("zds4/_version.py").decode()
             check("zds4.__version__", re.search(r'__version__ = "(.*)"', module).group(1), version)
@@ -137,10 +138,14 @@ def main():
     check("CHANGELOG.md section", version if re.search(rf"^## {re.escape(version)} - \d{{4}}-\d\d-\d\d$",
                                                         changelog, re.M) else None, version)
     with tempfile.TemporaryDirectory() as work:
-        debs(dist, version, Path(work))
-    wheel(dist, version)
-    nupkg(dist, version)
-    windows(dist, version)
+        for artefacts in (lambda: debs(dist, version, Path(work)), lambda: wheel(dist, version),
+                          lambda: nupkg(dist, version), lambda: windows(dist, version)):
+            try:
+                artefacts()
+            except (KeyError, ValueError, AttributeError, OSError, subprocess.CalledProcessError) as e:
+                # A file or field that is not where its users' tools look is a failure too.
+                failures.append(f"unreadable: {e!r}")
+                print(f"  unreadable: {e!r}")
     if failures:
         print("check-versions: FAILED:\n  " + "\n  ".join(failures), file=sys.stderr)
         return 1
