@@ -48,12 +48,18 @@ def pe_file_version(data):
     return f"{most >> 16}.{most & 0xFFFF}.{least >> 16}.{least & 0xFFFF}"
 
 
-def debs(dist, version, work):
-    found = sorted(dist.glob("*.deb"))
+def each(dist, pattern, what):
+    """The artefacts of one kind, each named as it is checked; none is a failure."""
+    found = sorted(dist.glob(pattern))
     if not found:
-        failures.append("no Debian package in dist/")
-    for deb in found:
-        print(deb.name)
+        failures.append(f"no {what} in dist/")
+    for path in found:
+        print(path.name)
+        yield path
+
+
+def debs(dist, version, work):
+    for deb in each(dist, "*.deb", "Debian package"):
         check("Version field", run("dpkg-deb", "-f", str(deb), "Version"), version)
         check("file name", deb.name.split("_")[1], version)
         run("dpkg-deb", "-x", str(deb), str(work / "root"))
@@ -74,11 +80,7 @@ def debs(dist, version, work):
 
 
 def wheel(dist, version):
-    found = sorted(dist.glob("zds4-*.whl"))
-    if not found:
-        failures.append("no wheel in dist/")
-    for path in found:
-        print(path.name)
+    for path in each(dist, "zds4-*.whl", "wheel"):
         check("file name", path.name.split("-")[1], version)
         with zipfile.ZipFile(path) as archive:
             (info,) = [n for n in archive.namelist() if n.endswith(".dist-info/METADATA")]
@@ -89,11 +91,7 @@ def wheel(dist, version):
 
 
 def nupkg(dist, version):
-    found = sorted(dist.glob("Korveth.Zds4.*.nupkg"))
-    if not found:
-        failures.append("no .nupkg in dist/")
-    for path in found:
-        print(path.name)
+    for path in each(dist, "Korveth.Zds4.*.nupkg", ".nupkg"):
         check("file name", path.name.removeprefix("Korveth.Zds4.").removesuffix(".nupkg"), version)
         with zipfile.ZipFile(path) as archive:
             manifest = archive.read("Korveth.Zds4.nuspec").decode()
