@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Writes the Linux release artefacts into dist/: the Debian packages (CPack),
 # Korveth.Zds4.<version>.nupkg and the wheel. Installs what it needs, and builds
-# in the release tree (build/release, as ./run makes it, or ZDS4_RELEASE_BUILD)
-# configured for /usr, only the targets that go into a package. The .nupkg's
+# in a release tree of its own (build/package, or ZDS4_PACKAGE_BUILD) configured
+# for /usr, only the targets that go into a package: a tree of ./run's or the
+# user's keeps its prefix, for `cmake --install` elsewhere. The .nupkg's
 # Windows DLLs come from the trees of scripts/build-windows.sh, built (the DLL
 # alone) when they are missing. Other files in dist/ (the Windows SDK and MSI)
 # are left alone.
@@ -11,13 +12,14 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh lintian help2man icoutils nuget mono-devel libmosquitto-dev nlohmann-json3-dev \
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest
-build=$(realpath -m "${ZDS4_RELEASE_BUILD:-build/release}")
+build=$(realpath -m "${ZDS4_PACKAGE_BUILD:-build/package}")
 jobs=${ZDS4_JOBS:-4}
 mkdir -p dist
 dist=$PWD/dist
 
 # /usr, so that the library lands in the multiarch folder and the programs need no run path.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DZDS4_BUILD_TESTS=OFF -DZDS4_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target ZDS4_DLL zds4 zds4-sim zds4-gateway ZDS4_DLL_SAMPLE docs \
   zds4_man_pages zds4_console_man_page zds4_console_icon zds4_package_changelogs zds4_python zds4_dotnet >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
