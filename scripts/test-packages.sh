@@ -16,7 +16,7 @@ source=$PWD
 fail() { echo "test-packages: FAILED: $*" >&2; exit 1; }
 step() { echo "test-packages: $*"; }
 
-scripts/package.sh >/dev/null
+scripts/package.sh >/dev/null || fail "scripts/package.sh could not make the packages"
 dist=$source/dist
 version=$(sed -n 's/^project(ZDS4 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 debs=("$dist"/*_"$version"_*.deb)
@@ -38,7 +38,7 @@ purge() {
   DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=600 "${present[@]}" >/dev/null
 }
 cleanup() {
-  [ "$(id -u)" -eq 0 ] && purge
+  if [ "$(id -u)" -eq 0 ]; then purge; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -72,6 +72,7 @@ for rid in win-x86:pei-i386:i686 win-x64:pei-x86-64:x86_64; do
   IFS=: read -r name format arch <<<"$rid"
   dll=$package/runtimes/$name/native/ZDS4_DLL.dll
   [ -f "$dll" ] || fail "the package has no runtimes/$name/native/ZDS4_DLL.dll"
+  cmp -s "$dll" "build/win-$arch/bin/ZDS4_DLL.dll" || fail "runtimes/$name/native/ZDS4_DLL.dll is not the one of build/win-$arch"
   objdump=$arch-w64-mingw32-objdump
   "$objdump" -f "$dll" | grep -q "file format $format" || fail "runtimes/$name/native/ZDS4_DLL.dll is no $format DLL"
   names=$("$objdump" -p "$dll" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/s/^\t\[ *[0-9]*\] //p' | sort)
@@ -136,6 +137,12 @@ dpkg-query -W -f='${Package}\n' | sort | comm -13 "$work/before" - | grep -vxF -
   >"$added_file" || true
 
 unset LD_LIBRARY_PATH ZDS4_DLL_PATH
+library=$(readlink -f "$(dpkg -L "${ours[@]}" | grep -m 1 '/libZDS4_DLL\.so\.[0-9]*$')")
+for program in /usr/bin/zds4 /usr/bin/zds4-gateway /usr/bin/ZDS4_DLL_SAMPLE; do
+  loaded=$(ldd "$program" | sed -n 's/^\t*libZDS4_DLL[^ ]* => \([^ ]*\) .*/\1/p')
+  [ -n "$loaded" ] && [ "$(readlink -f "$loaded")" = "$library" ] ||
+    fail "$program does not load the installed library $library (it loads '$loaded')"
+done
 [ "$(/usr/bin/zds4 --version)" = "zds4 $version" ] || fail "/usr/bin/zds4 --version: $(/usr/bin/zds4 --version)"
 for page in zds4 zds4-sim zds4-gateway ZDS4_DLL_SAMPLE; do
   man -w "$page" >/dev/null || fail "man -w $page finds no manual page"
@@ -155,8 +162,9 @@ cmake -S "$consumer" -B "$work/by-cmake" -G Ninja >/dev/null && cmake --build "$
   fail "the find_package C program: $("$work/by-cmake/consumer_c" 2>&1)"
 [[ "$("$work/by-cmake/consumer_cpp")" == "C++ consumer: OUT1 "* ]] ||
   fail "the find_package C++ program: $("$work/by-cmake/consumer_cpp" 2>&1)"
-QT_QPA_PLATFORM=offscreen timeout 120 /usr/bin/ZDS4_DLL_SAMPLE --screenshot="$work/console.png" >/dev/null 2>&1 &&
-  [ -s "$work/console.png" ] || fail "the installed console did not start offscreen"
+shot=${ZDS4_PACKAGE_SCREENSHOT:-$work/console.png}
+QT_QPA_PLATFORM=offscreen timeout 120 /usr/bin/ZDS4_DLL_SAMPLE --screenshot="$shot" >/dev/null 2>&1 &&
+  [ -s "$shot" ] || fail "the installed console did not start offscreen"
 
 step "apt-get purge"
 purge
