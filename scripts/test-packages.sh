@@ -51,6 +51,8 @@ lintian --fail-on error --tag-display-limit 0 "${debs[@]}" >"$work/lintian" 2>&1
 grep -v "running with root privileges" "$work/lintian" | sed 's/^/  /' || true
 [ $judged -eq 0 ] || fail "lintian found errors in the Debian packages (above)"
 
+# msiinfo reads the MSI's version, where the Windows packaging has made one.
+if compgen -G "$dist/*.msi" >/dev/null; then scripts/install-deps.sh msitools; fi
 scripts/check-versions.py "$dist" >"$work/versions" || { cat "$work/versions"; fail "the artefacts' versions differ"; }
 grep -E "^check-versions|not checked" "$work/versions" | sed 's/^/test-packages: /'
 
