@@ -8,27 +8,80 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "ZDS4_DLL.h"
 #include "escaped_text.h"
 #include "protocol/frame_codec.h"
+#include "protocol/trace_reasons.h"
 
 namespace zds4::cli {
 namespace {
 
+using protocol::TraceReason;
+
 constexpr off_t kLongestText = 256 * 1024;
 
-// The text between the last occurrence of `open` and the next "\n"-ended close, or "".
-std::string_view lastBetween(std::string_view text, std::string_view open, std::string_view close) {
-    const size_t at = text.rfind(open);
-    if (at == std::string_view::npos)
-        return {};
-    const std::string_view rest = text.substr(at + open.size());
-    const size_t end = rest.find(close);
-    return end == std::string_view::npos ? std::string_view{} : rest.substr(0, end);
+// What the tool says for each reason the library traces: {port} the link, {within} its time-out,
+// {path} the port a line names, {why} the system's words. Null where a line carries data, not a
+// failure; a reason without its row here stops the build.
+struct Explanation {
+    TraceReason reason;
+    const char *text;
+};
+constexpr Explanation kExplanations[] = {
+    {TraceReason::None, nullptr},
+    {TraceReason::Request, nullptr},
+    {TraceReason::Reply, nullptr}, // the reply's own bytes say why it was refused
+    {TraceReason::SendFailed, "the request could not be sent to {port} within {within}"},
+    {TraceReason::SendTimeout, "the request could not be sent to {port} within {within}"},
+    {TraceReason::LineNotQuiet, "{port} was still sending after an earlier exchange failed, so the request was not "
+                                "sent: try again once the controller has finished (an abandoned upload?)"},
+    {TraceReason::ReplyTooLong,
+     "the reply from {port} was longer than any reply to this request: is another device on the line?"},
+    {TraceReason::ReplyIncomplete,
+     "no complete reply within {within} from {port}: is the controller connected and powered, and the cable sound?"},
+    {TraceReason::ReceiveFailed, "no reply within {within} from {port}: is the controller connected and powered?"},
+    {TraceReason::PortOpened, nullptr},
+    {TraceReason::PortDenied,
+     "permission denied on {path}: add the user to the dialout group (sudo usermod -aG dialout $USER), then log in "
+     "again"},
+    {TraceReason::PortBusy, "port busy: {path} is held by another program; close it, or find it with: fuser {path}"},
+    {TraceReason::PortMissing, "{path} does not exist: is the adapter plugged in?"},
+    {TraceReason::PortNotSerial, "{path} is a directory, not a serial port"},
+    {TraceReason::PortNoDevice, "no device behind {path}: is the adapter plugged in?"},
+    {TraceReason::PortNotOpened, "cannot open {path}: {why}"},
+    {TraceReason::Configuration, nullptr}, // shown as the library wrote it
+};
+
+constexpr bool explainsEveryReason() {
+    if (std::size(kExplanations) != protocol::kTraceReasonCount)
+        return false;
+    for (std::size_t i = 0; i < std::size(kExplanations); ++i)
+        if (static_cast<std::size_t>(kExplanations[i].reason) != i)
+            return false;
+    return true;
+}
+static_assert(explainsEveryReason(), "one explanation per reason the library traces, in its order");
+
+// The failures an exchange can end with, the most telling first.
+constexpr TraceReason kExchangeFailures[] = {TraceReason::SendFailed, TraceReason::SendTimeout,
+                                             TraceReason::LineNotQuiet, TraceReason::ReplyTooLong,
+                                             TraceReason::ReplyIncomplete, TraceReason::ReceiveFailed};
+
+std::string filled(std::string text, const std::vector<std::pair<std::string_view, std::string>> &values) {
+    for (const auto &[key, value] : values)
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+            text.replace(at, key.size(), value);
+    return text;
 }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+// One "%s" field of a line in its reason's text (the tag is field 0 of the tagged ones), or "".
+std::string_view field(const protocol::TraceLine &line, size_t n) {
+    const std::vector<std::string_view> fields = protocol::traceFields(protocol::traceText(line.reason), line.text);
+    return n < fields.size() ? fields[n] : std::string_view{};
+}
 
 std::string_view withoutCR(std::string_view frame) {
     if (!frame.empty() && frame.back() == frame::kCR)
@@ -55,14 +108,12 @@ std::string refusedReply(std::string_view reply, std::string_view request, const
            shown + ")";
 }
 
-// The last line the serial transport traced about a port, after its "serial port ", or "".
-std::string_view lastPortLine(std::string_view trace) {
-    constexpr std::string_view kPort = "serial port ";
-    const size_t at = trace.rfind(kPort);
-    if (at == std::string_view::npos)
-        return {};
-    const std::string_view line = trace.substr(at + kPort.size());
-    return line.substr(0, line.find('\n'));
+// The last line the serial transport traced about a port, opened or not.
+const protocol::TraceLine *lastPortLine(const std::vector<protocol::TraceLine> &lines) {
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        if (line->reason >= TraceReason::PortOpened && line->reason <= TraceReason::PortNotOpened)
+            return &*line;
+    return nullptr;
 }
 
 LinkFacts g_link;
@@ -154,70 +205,50 @@ std::vector<std::string> TraceChannel::takeWarnings() {
 
 std::vector<std::string> configurationWarnings(std::string_view trace) {
     std::vector<std::string> warnings;
-    while (!trace.empty()) {
-        const size_t end = trace.find('\n');
-        const std::string_view line = trace.substr(0, end);
-        trace = end == std::string_view::npos ? std::string_view{} : trace.substr(end + 1);
-        if (line.rfind("ZDS4_SIMULATOR: ", 0) == 0 || line.rfind("ZDS4_PORTS: ", 0) == 0 || contains(line, ": left out"))
-            warnings.push_back(printable(line));
-    }
+    for (const protocol::TraceLine &line : protocol::traceLines(trace))
+        if (line.reason == TraceReason::Configuration)
+            warnings.push_back(printable(line.text));
     return warnings;
 }
 
 std::string openFailureReason(std::string_view trace) {
-    const std::string_view line = lastPortLine(trace);
-    const size_t split = line.find(" not opened: ");
-    if (split == std::string_view::npos)
+    const std::vector<protocol::TraceLine> lines = protocol::traceLines(trace);
+    const protocol::TraceLine *line = lastPortLine(lines);
+    if (!line || line->reason == TraceReason::PortOpened)
         return {};
-    const std::string path = printable(line.substr(0, split));
-    const std::string_view why = line.substr(split + 13);
-    auto is = [&](int error) { return why.rfind(std::strerror(error), 0) == 0; };
-    if (is(EACCES) || is(EPERM))
-        return "permission denied on " + path +
-               ": add the user to the dialout group (sudo usermod -aG dialout $USER), then log in again";
-    if (contains(why, "(opened by another handle or process)") || is(EBUSY))
-        return "port busy: " + path + " is held by another program; close it, or find it with: fuser " + path;
-    if (is(ENOENT))
-        return path + " does not exist: is the adapter plugged in?";
-    if (is(EISDIR))
-        return path + " is a directory, not a serial port";
-    if (is(ENXIO) || is(ENODEV))
-        return "no device behind " + path + ": is the adapter plugged in?";
-    return "cannot open " + path + ": " + printable(why);
+    return filled(kExplanations[static_cast<size_t>(line->reason)].text,
+                  {{"{path}", printable(field(*line, 0))}, {"{why}", printable(field(*line, 1))}});
 }
 
 std::string exchangeFailureReason(std::string_view trace, const LinkFacts &link) {
-    // The failed call's own texts: those after its request, where it traced one.
-    const size_t sent = trace.rfind("<Send Command : ");
-    const std::string_view request = withoutCR(lastBetween(trace, "<Send Command : ", ">\n"));
-    if (sent != std::string_view::npos)
-        trace = trace.substr(sent);
-    const std::string within = std::to_string(link.timeoutMs) + " ms";
-    if (contains(trace, "<ERROR : Send failed>") || contains(trace, "<ERROR : Send timeout>"))
-        return "the request could not be sent to " + link.port + " within " + within;
-    if (contains(trace, "<ERROR : Line not quiet>"))
-        return link.port + " was still sending after an earlier exchange failed, so the request was not sent: "
-                           "try again once the controller has finished (an abandoned upload?)";
-    if (contains(trace, "<ERROR : Reply longer than"))
-        return "the reply from " + link.port + " was longer than any reply to this request: is another device on the line?";
-    // The whole-reply bound ran out: nothing came, or a reply stopped before its end.
-    if (contains(trace, "<ERROR : Reply not complete in time>"))
-        return "no complete reply within " + within + " from " + link.port +
-               ": is the controller connected and powered, and the cable sound?";
-    if (contains(trace, "<ERROR : Receive failed>"))
-        return "no reply within " + within + " from " + link.port + ": is the controller connected and powered?";
-    const std::string_view reply = withoutCR(lastBetween(trace, "<Receive Command : ", ">\n"));
-    if (!reply.empty())
-        return refusedReply(reply, request, link.port);
+    std::vector<protocol::TraceLine> lines = protocol::traceLines(trace);
+    // The failed call's own lines: those from its request on, where it traced one.
+    std::string_view request;
+    for (size_t i = lines.size(); i-- > 0;)
+        if (lines[i].reason == TraceReason::Request) {
+            request = withoutCR(field(lines[i], 1));
+            lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    auto traced = [&](TraceReason r) {
+        return std::any_of(lines.begin(), lines.end(), [r](const protocol::TraceLine &l) { return l.reason == r; });
+    };
+    for (const TraceReason r : kExchangeFailures)
+        if (traced(r))
+            return filled(kExplanations[static_cast<size_t>(r)].text,
+                          {{"{port}", link.port}, {"{within}", std::to_string(link.timeoutMs) + " ms"}});
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        if (line->reason == TraceReason::Reply) {
+            const std::string_view reply = withoutCR(field(*line, 1));
+            return reply.empty() ? std::string() : refusedReply(reply, request, link.port);
+        }
     return {};
 }
 
 std::string openedPort(std::string_view trace) {
-    const std::string_view line = lastPortLine(trace);
-    constexpr std::string_view kOpened = " opened";
-    if (line.size() <= kOpened.size() || line.substr(line.size() - kOpened.size()) != kOpened)
-        return {};
-    return printable(line.substr(0, line.size() - kOpened.size()));
+    const std::vector<protocol::TraceLine> lines = protocol::traceLines(trace);
+    const protocol::TraceLine *line = lastPortLine(lines);
+    return line && line->reason == TraceReason::PortOpened ? printable(field(*line, 0)) : std::string();
 }
 
 void setLinkInUse(const LinkFacts &link) {
