@@ -36,7 +36,7 @@ constexpr zds4::model::TypeNames kParameterTypes{{"uint", "int", "[MarshalAs(Unm
                                                   "ref int", "ref double", "[In, Out] byte[]",
                                                   "[MarshalAs(UnmanagedType.LPStr)] string", "byte[]",
                                                   "ref BufferDataRequest", "ref LimitDataRequest",
-                                                  "ref MaintenanceLink", "ref MaintenanceRequest"}};
+                                                  "ref MaintenanceLink", "ref MaintenanceRequest", "IntPtr"}};
 static_assert(kParameterTypes.complete(), "a C# type for every C type of the interface");
 
 // The C# name of a value type, for the Controller's methods.
@@ -303,8 +303,6 @@ int main(int argc, char **argv) {
             std::string type = kParameterTypes[p.type];
             if (f.name == "ZDS4_Close")
                 type = "IntPtr"; // called by the handle's own release, when it is no longer usable
-            if (p.name.rfind("pReserved", 0) == 0)
-                type = "IntPtr"; // untyped pointers, which the header spells as the handle's type
             cs << (i ? ", " : "") << type << " " << p.name;
         }
         cs << ");\n\n";

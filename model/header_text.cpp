@@ -119,10 +119,12 @@ Reading readInterface(std::string_view header) {
         if (!f)
             continue;
         std::vector<std::string> names;
+        std::vector<bool> untyped; // spelled "void *": the same C type as the handle, but no handle
         std::istringstream list{std::string(header.substr(open + 1, close - open - 1))};
         for (std::string parameter; std::getline(list, parameter, ',');) {
             parameter = trimmed(parameter);
             names.push_back(parameter.substr(parameter.find_last_of(" *") + 1));
+            untyped.push_back(parameter.rfind("void *", 0) == 0 || parameter.rfind("void* ", 0) == 0);
         }
         if (names.size() != f->parameters.size()) {
             reading.error = "cannot read the parameters of " + f->name;
@@ -132,6 +134,8 @@ Reading readInterface(std::string_view header) {
         for (std::size_t i = 0; i < names.size(); ++i) {
             Parameter &p = f->parameters[i];
             p.name = names[i];
+            if (untyped[i] && p.type == CType::Handle)
+                p.type = CType::VoidPtr;
             p.direction = documentedDirection(f->comment.text, p.name).value_or(Direction::In);
         }
     }

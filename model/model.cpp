@@ -39,7 +39,7 @@ ZDS4_C_TYPES(ZDS4_C_TYPE)
 #undef ZDS4_C_TYPE
 
 #define ZDS4_C_SPELLING(type, value, spelling) spelling,
-constexpr const char *kSpellings[] = {ZDS4_C_TYPES(ZDS4_C_SPELLING)};
+constexpr const char *kSpellings[] = {ZDS4_C_TYPES(ZDS4_C_SPELLING) "void *"};
 #undef ZDS4_C_SPELLING
 static_assert(std::size(kSpellings) == kCTypeCount, "a spelling for every C type");
 

@@ -34,7 +34,7 @@ using zds4::python::quoted;
 constexpr zds4::model::TypeNames kTypeNames{{"uint32", "int32", "bool", "handle", "handle_p", "uint32_p", "int32_p",
                                              "const_int32_p", "double_p", "char_p", "const_char_p", "const_uint8_p",
                                              "BufferDataRequest_p", "LimitDataRequest_p", "ZDS4_MaintenanceLink_p",
-                                             "ZDS4_MaintenanceRequest_p"}};
+                                             "ZDS4_MaintenanceRequest_p", "handle"}};
 static_assert(kTypeNames.complete(), "a name for every C type of the interface");
 
 std::string texts(std::span<const zds4::facts::CodeMeaning> rows) {

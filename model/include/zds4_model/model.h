@@ -36,8 +36,9 @@ enum class CType : uint8_t {
     LimitDataRequestPtr,
     MaintenanceLinkPtr,
     MaintenanceRequestPtr,
+    VoidPtr, // the handle's own type, which the header spells "void *" where a pointer is untyped
 };
-inline constexpr std::size_t kCTypeCount = 16;
+inline constexpr std::size_t kCTypeCount = 17;
 // As the header spells it: "uint32_t *", "const char *", "ZDS4_HANDLE".
 std::string_view cSpelling(CType t);
 
