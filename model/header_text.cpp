@@ -147,6 +147,20 @@ Reading readInterface(std::string_view header) {
     return reading;
 }
 
+std::optional<Interface> readInterfaceFile(const std::string &path, const char *program) {
+    const std::optional<std::string> header = readFile(path);
+    if (!header) {
+        std::cerr << program << ": cannot read " << path << "\n";
+        return std::nullopt;
+    }
+    Reading reading = readInterface(*header);
+    if (!reading.error.empty()) {
+        std::cerr << program << ": " << path << ": " << reading.error << "\n";
+        return std::nullopt;
+    }
+    return std::move(reading.api);
+}
+
 std::optional<std::string> readFile(const std::string &path) {
     std::ifstream file(path, std::ios::binary);
     if (!file)

@@ -6,9 +6,9 @@
 #include <type_traits>
 
 #include "ZDS4_DLL.h"
+#include "internal.h"
 #include "protocol/setting_meanings.h"
 #include "protocol/setting_tables.h"
-#include "internal.h"
 
 namespace zds4::model {
 namespace {
@@ -117,8 +117,8 @@ Interface buildInterface() {
 #undef ZDS4_EXPORT
 
 #define ZDS4_FUNCTION(ordinal, name, engine, row, target, kind)                                                        \
-    if (Function *f = api.find(#name)) {                                                     \
-        f->setting = setting(#name, #engine, Engine::engine, row, target, #kind, Kind::kind);                         \
+    if (Function *f = api.find(#name)) {                                                                               \
+        f->setting = setting(#name, #engine, Engine::engine, row, target, #kind, Kind::kind);                          \
         f->setting->valueType = valueTypeOf(*f);                                                                       \
     }
 #include "protocol/functions.inc"

@@ -161,6 +161,10 @@ std::string limitsText(const Setting &s);
 // ZDS4_HeadSetupMode -> head_setup_mode, ZDS4_GetLowerLimit1JudgeCount -> get_lower_limit1_judge_count.
 std::string snakeCase(std::string_view name);
 
+// A printer's start: the interface read with the header at path, or nothing (and a line naming
+// the program on standard error) when the file cannot be read or does not declare the interface.
+std::optional<Interface> readInterfaceFile(const std::string &path, const char *program);
+
 // The file's text, or nothing when it cannot be read.
 std::optional<std::string> readFile(const std::string &path);
 // Leaves the file alone when nothing changed, so that nothing downstream rebuilds; false (and a line
