@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,6 +9,11 @@
 #include "environment.h"
 #include "link/trace.h"
 #include "trace_capture.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace zds4 {
 namespace {
@@ -64,6 +66,7 @@ TEST(Trace, DiscardedByDefaultAndSentToStderrOnRequest) {
     setTraceSink(nullptr);
 }
 
+#ifndef _WIN32 // the programs that read the channel back are POSIX ones
 // The channel a program reads back gets each reason's code before the text, whose words stay
 // as every other sink receives them; the front ends read the code, never the words.
 TEST(Trace, ReasonsCarryTheirCodeOnTheChannelProgramsRead) {
@@ -99,6 +102,8 @@ TEST(Trace, ReasonsCarryTheirCodeOnTheChannelProgramsRead) {
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_EQ(capture.lines()[0], "ZDS4_HeadSetupMode(), <Send Command : %EE#RMM1**\r>\n");
 }
+
+#endif
 
 } // namespace
 } // namespace zds4
