@@ -16,7 +16,7 @@ namespace {
 template <class T> struct TypeOf;
 #define ZDS4_C_TYPE(type, value, spelling)                                                                             \
     template <> struct TypeOf<type> {                                                                                  \
-        static constexpr CType id = CType::value;                                                                      \
+        [[maybe_unused]] static constexpr CType id = CType::value;                                                     \
     };
 #define ZDS4_C_TYPES(X)                                                                                                \
     X(uint32_t, UInt32, "uint32_t")                                                                                    \
