@@ -9,6 +9,7 @@
 #include "main_frame.h"
 #include "pages/main_view.h"
 #include "res/resource.h"
+#include "res/resources.h"
 #include "results/listing_menu.h"
 #include "results/plot_window.h"
 #include "results/text_doc.h"
@@ -150,14 +151,14 @@ constexpr qint64 kLargestOpenableFile = 256 * 1024 * 1024;
 QString ReadOpenableFile(const QString& path, QByteArray& bytes) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        return info.isDir() ? CMainApp::tr("it is a folder") : CMainApp::tr("it is not a regular file");
+        return FromLatin1(res::fileText(info.isDir() ? res::FileText::IsFolder : res::FileText::NotRegularFile));
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return file.errorString();
     }
     if (file.size() > kLargestOpenableFile) {
-        return CMainApp::tr("it is larger than %1 MiB").arg(kLargestOpenableFile / (1024 * 1024));
+        return FromLatin1(res::fileText(res::FileText::LargerThan)).arg(kLargestOpenableFile / (1024 * 1024));
     }
     // At most one byte more than the bound: a file that grew since is refused too.
     bytes = file.read(kLargestOpenableFile + 1);
@@ -166,7 +167,7 @@ QString ReadOpenableFile(const QString& path, QByteArray& bytes) {
     }
     if (bytes.size() > kLargestOpenableFile) {
         bytes.clear();
-        return CMainApp::tr("it is larger than %1 MiB").arg(kLargestOpenableFile / (1024 * 1024));
+        return FromLatin1(res::fileText(res::FileText::LargerThan)).arg(kLargestOpenableFile / (1024 * 1024));
     }
     return {};
 }
@@ -185,7 +186,7 @@ CDocument* CMainApp::OpenDocumentFile(const QString& path) {
     }
     QByteArray bytes;
     if (const QString reason = ReadOpenableFile(path, bytes); !reason.isEmpty()) {
-        ShowMessageBox(tr("Cannot open the file %1: %2.").arg(info.fileName(), reason));
+        ShowMessageBox(FromLatin1(res::fileText(res::FileText::OpenFailed)).arg(info.fileName(), reason));
         return nullptr;
     }
     // A saved "Controller" document is an empty file; anything else is a listing the

@@ -94,6 +94,21 @@ std::string promptPart(const Command& command, bool afterBreak) {
 
 }  // namespace
 
+const char* fileText(FileText text) {
+    switch (text) {
+        case FileText::SaveChanges: return "Save changes to %1?";
+        case FileText::SaveFailed: return "Failed to save the file %1: %2.";
+        case FileText::OpenFailed: return "Cannot open the file %1: %2.";
+        case FileText::IsFolder: return "it is a folder";
+        case FileText::NotRegularFile: return "it is not a regular file";
+        case FileText::LargerThan: return "it is larger than %1 MiB";
+        case FileText::NothingToSave:
+            return "The file %1 is not empty, and a Controller document has nothing to save in it: the file was not "
+                   "overwritten.";
+    }
+    return "";
+}
+
 std::string loadString(unsigned id) {
     for (const StringEntry& entry : kStrings) {
         if (entry.id == id) {

@@ -45,7 +45,7 @@ bool SaveReportingFailure(HWND owner, const std::wstring& path, const std::strin
     if (SaveFileAtomically(path, bytes, reason)) {
         return true;
     }
-    MessageBoxW(owner, (L"Failed to save the file " + FileNameOf(path) + L": " + reason + L".").c_str(), L"ZDS4_DLL_SAMPLE",
+    MessageBoxW(owner, FileMessage(res::FileText::SaveFailed, {FileNameOf(path), reason}).c_str(), L"ZDS4_DLL_SAMPLE",
                 MB_OK | MB_ICONEXCLAMATION);
     return false;
 }

@@ -1,5 +1,7 @@
 #include "file_io.h"
 
+#include "latin1.h"
+
 #include <algorithm>
 
 namespace {
@@ -81,7 +83,7 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes, std::wstring& r
         return false;
     }
     if (GetFileType(file.h) != FILE_TYPE_DISK) {
-        reason = L"it is not a regular file";
+        reason = FileMessage(res::FileText::NotRegularFile);
         return false;
     }
     BY_HANDLE_FILE_INFORMATION info;
@@ -90,12 +92,12 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes, std::wstring& r
         return false;
     }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        reason = L"it is a folder";
+        reason = FileMessage(res::FileText::IsFolder);
         return false;
     }
     const unsigned long long size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     if (size > kMaxOpenBytes) {
-        reason = L"it is larger than " + std::to_wstring(kMaxOpenBytes >> 20) + L" MiB";
+        reason = FileMessage(res::FileText::LargerThan, {std::to_wstring(kMaxOpenBytes >> 20)});
         return false;
     }
     // One byte more than the bound at most: a file that grew since is refused too.
@@ -114,9 +116,21 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes, std::wstring& r
     }
     if (done > kMaxOpenBytes) {
         bytes.clear();
-        reason = L"it is larger than " + std::to_wstring(kMaxOpenBytes >> 20) + L" MiB";
+        reason = FileMessage(res::FileText::LargerThan, {std::to_wstring(kMaxOpenBytes >> 20)});
         return false;
     }
     bytes.resize(done);
     return true;
+}
+
+std::wstring FileMessage(res::FileText text, std::initializer_list<std::wstring> values) {
+    std::wstring message = Widen(res::fileText(text));
+    wchar_t marker[] = L"%1";
+    for (const std::wstring& value : values) {
+        if (const std::size_t at = message.find(marker); at != std::wstring::npos) {
+            message.replace(at, 2, value);
+        }
+        ++marker[1];
+    }
+    return message;
 }

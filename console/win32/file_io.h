@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
+
+#include "res/resources.h"
 
 // The largest file the console opens, as the Qt face: far above any listing
 // (99 999 points are about 3.3 MB), far below what would exhaust the memory.
@@ -22,3 +25,6 @@ std::wstring SystemReason(DWORD error);
 
 // The last component of a path.
 std::wstring FileNameOf(const std::wstring& path);
+
+// A text of the file commands with "%1", "%2", ... replaced by the values in order.
+std::wstring FileMessage(res::FileText text, std::initializer_list<std::wstring> values = {});

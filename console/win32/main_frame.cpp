@@ -459,7 +459,7 @@ HWND OpenFile(HWND frame, const std::wstring& path) {
     std::string bytes;
     std::wstring reason;
     if (!ReadWholeFile(absolute, bytes, reason)) {
-        MessageBoxW(frame, (L"Cannot open the file " + FileNameOf(absolute) + L": " + reason + L".").c_str(),
+        MessageBoxW(frame, FileMessage(res::FileText::OpenFailed, {FileNameOf(absolute), reason}).c_str(),
                     L"ZDS4_DLL_SAMPLE", MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }

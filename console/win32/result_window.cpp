@@ -54,7 +54,7 @@ bool MayClose(HWND hwnd) {
         return true;
     }
     const std::wstring name = doc->path.empty() ? doc->title : FileNameOf(doc->path);
-    switch (MessageBoxW(Frame(hwnd), (L"Save changes to " + name + L"?").c_str(), L"ZDS4_DLL_SAMPLE",
+    switch (MessageBoxW(Frame(hwnd), FileMessage(res::FileText::SaveChanges, {name}).c_str(), L"ZDS4_DLL_SAMPLE",
                         MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDYES: return Save(hwnd, false);
     case IDNO: return true;

@@ -520,9 +520,4 @@ void Select(HWND view, std::size_t fromLine, std::size_t fromColumn, std::size_t
     }
 }
 
-HFONT Font(HWND view) {
-    View* v = Get(view);
-    return v ? v->font : nullptr;
-}
-
 }  // namespace text_view

@@ -23,8 +23,6 @@ HWND Create(HWND parent, int id);
 TextBuffer* Buffer(HWND view);
 // Selects [from, to) given as positions of the buffer and scrolls it into sight.
 void Select(HWND view, std::size_t fromLine, std::size_t fromColumn, std::size_t toLine, std::size_t toColumn);
-// The font the view draws with, for printing in the same face.
-HFONT Font(HWND view);
 
 // Commands the view asks of its parent (WM_COMMAND) for Ctrl+F, Ctrl+H and F3.
 inline constexpr int kFindCommand = 0x7F03;

@@ -24,7 +24,7 @@ uint32_t readBinary(const BufferDataRow &row, driver::FT_HANDLE handle, char tar
     if (!reply.reserve(expected))
         return shortageMemory();
     if (const uint32_t received = readCounted(session.handle(), reply.data, expected, &reply.length))
-        return traced(received, "%s(), <ERROR : Receive faiiled>\n");
+        return traced(received, protocol::TraceReason::ReceiveFailed, "%s(), <ERROR : Receive faiiled>\n");
     if (frame::classify(reply.data, reply.length) != frame::ReplyClass::Normal)
         return refuseReply(session, reply.data, reply.length);
     if (const uint32_t r = acceptWholeReply(session, reply.data, reply.length, dataLength, bcc))

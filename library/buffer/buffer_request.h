@@ -32,7 +32,7 @@ void writeRangeHead(char *out, const char *mnemonic, char target, uint32_t top, 
 uint32_t finishRequest(char *frame, std::size_t size, bool bcc);
 
 // Trace texts of a driver failure on the write; the reads do not all spell it alike.
-inline constexpr const char *kSendFailed = "%s(), <ERROR : Send failed>\n";
+inline constexpr const char *kSendFailed = protocol::traceText(protocol::TraceReason::SendFailed);
 inline constexpr const char *kSendFaiiled = "%s(), <ERROR : Send faiiled>\n";
 
 using exchange::Session;

@@ -32,7 +32,7 @@ uint32_t sendLimitRequest(const Session &session, const char *mnemonic, char tar
     if (textLength != 0)
         std::memcpy(frame.get() + kRangeHeadSize, texts, textLength);
     const uint32_t size = finishRequest(frame.get(), kRangeHeadSize + textLength, bcc);
-    ZDS4_TRACE_TAGGED("%s(), <Send Command : %s>\n", frame.get());
+    ZDS4_TRACE_REASON(protocol::TraceReason::Request, frame.get());
     return session.send(frame.get(), size, kSendFailed);
 }
 
@@ -49,12 +49,12 @@ uint32_t transferLimitData(const LimitDataRow &row, driver::FT_HANDLE handle, ch
 
     ReplyBuffer reply;
     if (const uint32_t received = readUntilCR(session.handle(), reply, longestReply(write ? 0 : textLength)))
-        return traced(received, "%s(), <ERROR : Receive failed>\n");
+        return traced(received, protocol::TraceReason::ReceiveFailed);
     const uint32_t dataLength = write ? 0 : textLength;
     if (!reply.reserve(std::max(reply.length + 1, frame::replySize(dataLength) + 1)))
         return shortageMemory();
     reply.data[reply.length] = '\0';
-    ZDS4_TRACE_TAGGED("%s(), <Receive Command : %s>\n", reply.text());
+    ZDS4_TRACE_REASON(protocol::TraceReason::Reply, reply.text());
 
     if (frame::classify(reply.data, reply.length) != frame::ReplyClass::Normal)
         return refuseReply(session, reply.data, reply.length);

@@ -42,7 +42,7 @@ uint32_t readNormal(const BufferDataRow &row, driver::FT_HANDLE handle, char tar
     ReplyBuffer reply;
     const uint32_t dataLength = n * kText;
     if (const uint32_t received = readUntilCR(session.handle(), reply, longestReply(dataLength)))
-        return traced(received, "%s(), <ERROR : Receive failed>\n");
+        return traced(received, protocol::TraceReason::ReceiveFailed);
     if (!reply.reserve(std::max(reply.length + 1, frame::replySize(dataLength) + 1)))
         return shortageMemory();
     reply.data[reply.length] = '\0';

@@ -23,9 +23,9 @@ uint32_t readRapidReply(driver::FT_HANDLE handle, ReplyBuffer &reply, uint32_t m
         const driver::FT_STATUS status =
             time.read(reply.data + reply.length, maximum - reply.length, static_cast<uint8_t>(frame::kCR), &got);
         if (status != driver::FT_OK)
-            return traced(status, "%s(), <ERROR : Receive failed>\n");
+            return traced(status, protocol::TraceReason::ReceiveFailed);
         if (got == 0)
-            return traced(result::kInvalidTransfer, "%s(), <ERROR : Receive timeout>\n");
+            return traced(result::kInvalidTransfer, protocol::TraceReason::ReceiveFailed, "%s(), <ERROR : Receive timeout>\n");
         reply.length += got;
         if (reply.data[reply.length - 1] == static_cast<uint8_t>(frame::kCR))
             break;

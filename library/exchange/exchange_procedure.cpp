@@ -13,16 +13,16 @@ uint32_t transact(const Session &session, const char *mnemonic, char target, std
     frame::Request request;
     frame::compose(request, mnemonic, target, data, bcc);
     if (traceFrames)
-        ZDS4_TRACE_TAGGED("%s(), <Send Command : %s>\n", request.bytes);
+        ZDS4_TRACE_REASON(protocol::TraceReason::Request, request.bytes);
 
     if (const uint32_t r = session.send(request.bytes, request.size, "%s(), <ERROR : Send failed>\n"))
         return r;
     if (const uint32_t r = readUntilCR(session.handle(), reply, longestReply(replyDataLength)))
-        return traced(r, "%s(), <ERROR : Receive failed>\n");
+        return traced(r, protocol::TraceReason::ReceiveFailed);
     if (finishForText(reply) != result::kOk)
         return shortageMemory();
     if (traceFrames)
-        ZDS4_TRACE_TAGGED("%s(), <Receive Command : %s>\n", reply.text());
+        ZDS4_TRACE_REASON(protocol::TraceReason::Reply, reply.text());
 
     switch (frame::classify(reply.data, reply.length)) {
     case frame::ReplyClass::Error:

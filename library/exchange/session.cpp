@@ -32,13 +32,13 @@ uint32_t Session::letLineFallQuiet() const {
         uint32_t got = 0;
         if (const driver::FT_STATUS status =
                 driver::readAvailable(handle_, discarded, sizeof discarded, driver::kNoStop, quiet, &got))
-            return traced(status, "%s(), <ERROR : Receive failed>\n");
+            return traced(status, protocol::TraceReason::ReceiveFailed);
         const Clock::time_point now = Clock::now();
         if (got > 0) {
             lastHeard = now;
             if (lastHeard >= busyAfter) {
                 lock_.setUnsettledSince(lastHeard);
-                return traced(result::kInvalidTransfer, "%s(), <ERROR : Line not quiet>\n");
+                return traced(result::kInvalidTransfer, protocol::TraceReason::LineNotQuiet);
             }
         } else if (now >= quiet) {
             lock_.setUnsettledSince({});
@@ -58,9 +58,9 @@ uint32_t Session::send(const char *frame, uint32_t size, const char *failedText)
     uint32_t written = 0;
     const driver::FT_STATUS status = driver::FT_Write(handle_, frame, size, &written);
     if (status != driver::FT_OK)
-        return traced(status, failedText);
+        return traced(status, protocol::TraceReason::SendFailed, failedText);
     if (written != size)
-        return traced(result::kInvalidTransfer, "%s(), <ERROR : Send timeout>\n");
+        return traced(result::kInvalidTransfer, protocol::TraceReason::SendTimeout);
     return result::kOk;
 }
 

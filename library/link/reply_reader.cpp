@@ -32,7 +32,7 @@ constexpr uint8_t kCR = static_cast<uint8_t>(frame::kCR);
 // the read time-out, is what ran out.
 void traceIfLate(const ReplyTime &time) {
     if (time.over())
-        ZDS4_TRACE_TAGGED("%s(), <ERROR : Reply not complete in time>\n");
+        ZDS4_TRACE_REASON(protocol::TraceReason::ReplyIncomplete);
 }
 } // namespace
 
@@ -92,7 +92,7 @@ uint32_t readUntilCR(driver::FT_HANDLE handle, ReplyBuffer &reply, uint32_t long
             // No reply this request can bring is as long: what follows is not
             // waited for, and what has come is dropped with the rest.
             driver::FT_Purge(handle, driver::FT_PURGE_RX);
-            ZDS4_TRACE_TAGGED("%s(), <ERROR : Reply longer than %u bytes>\n", static_cast<unsigned>(longest));
+            ZDS4_TRACE_REASON(protocol::TraceReason::ReplyTooLong, static_cast<unsigned>(longest));
             return 6;
         }
         if (reply.length == reply.capacity && !reply.grow(reply.length + 1, longest))

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "ZDS4_DLL.h"
+#include "protocol/trace_reasons.h"
 
 namespace zds4 {
 
@@ -18,6 +19,9 @@ inline constexpr uint32_t kNoMemory = ZDS4_RESULT_NO_MEMORY;
 
 // Traces taggedText, whose one "%s" takes the function-name tag, and returns result.
 uint32_t traced(uint32_t result, const char *taggedText);
+// The same for a line with a reason: in the reason's own text, or in taggedText where a
+// function has a wording of its own for it.
+uint32_t traced(uint32_t result, protocol::TraceReason reason, const char *taggedText = nullptr);
 
 // "<ERROR : Invalid Parameter>" and 5, "<ERROR : Invalid Operation>" and 6,
 // "<ERROR : Shortage Memory>" and 9.

@@ -50,7 +50,7 @@ std::vector<std::pair<std::string, std::string>> parsePortPairs(const char *port
             serial = slash == std::string::npos ? path : path.substr(slash + 1);
         }
         if (serial.empty() || path.empty() || serial.size() > kMaxSerialLength) {
-            trace("ZDS4_PORTS: entry \"%.*s\" left out (serial number empty or longer than %u characters)\n",
+            traceReason(protocol::TraceReason::Configuration, "ZDS4_PORTS: entry \"%.*s\" left out (serial number empty or longer than %u characters)\n",
                   static_cast<int>(item.size()), item.data(), kMaxSerialLength);
             continue;
         }
@@ -176,7 +176,7 @@ std::vector<DeviceEntry> listSerialPorts() {
         if (shared)
             name = interfaceNumber >= 0 ? withInterfaceLetter(serial, static_cast<unsigned>(interfaceNumber)) : "";
         if (name.empty() || name.size() > kMaxSerialLength) {
-            trace("%s: left out (no serial number of at most %u characters)\n", link.c_str(), kMaxSerialLength);
+            traceReason(protocol::TraceReason::Configuration, "%s: left out (no serial number of at most %u characters)\n", link.c_str(), kMaxSerialLength);
             continue;
         }
         ports.push_back(listed(std::move(name), link));
@@ -186,7 +186,7 @@ std::vector<DeviceEntry> listSerialPorts() {
     for (auto &[serial, path] : parsePortPairs(std::getenv("ZDS4_PORTS"))) {
         ListedPort port = listed(std::move(serial), std::move(path));
         if (!port.known) {
-            trace("ZDS4_PORTS: entry \"%s=%s\" left out: %s\n", port.serial.c_str(), port.path.c_str(),
+            traceReason(protocol::TraceReason::Configuration, "ZDS4_PORTS: entry \"%s=%s\" left out: %s\n", port.serial.c_str(), port.path.c_str(),
                   std::strerror(port.error));
             continue;
         }
@@ -201,7 +201,7 @@ std::vector<DeviceEntry> listSerialPorts() {
         if (port.known) {
             const auto [at, added] = kept.try_emplace({port.dev, port.ino}, &port);
             if (!added) {
-                trace("%s=%s: left out, the same port as %s=%s\n", port.serial.c_str(), port.path.c_str(),
+                traceReason(protocol::TraceReason::Configuration, "%s=%s: left out, the same port as %s=%s\n", port.serial.c_str(), port.path.c_str(),
                       at->second->serial.c_str(), at->second->path.c_str());
                 continue;
             }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #ifdef _WIN32
@@ -72,31 +73,58 @@ bool traceEnabled() { return sinkSlot().load(std::memory_order_relaxed) != nullp
 
 void setTraceSink(TraceSink sink) { sinkSlot().store(sink ? sink : defaultSink()); }
 
-void trace(const char *format, ...) {
+namespace {
+
+// The code goes only where a program reads the texts back; every other sink takes the texts as
+// they stand.
+void deliver(TraceSink sink, protocol::TraceReason reason, const char *text) {
+    if (reason == protocol::TraceReason::None || sink != toDescriptor) {
+        sink(text);
+        return;
+    }
+    std::string line = "[";
+    line.append(protocol::traceReasonRow(reason).code).append("] ").append(text);
+    sink(line.c_str());
+}
+
+void formatAndDeliver(protocol::TraceReason reason, const char *format, va_list args) {
     TraceSink sink = sinkSlot().load(std::memory_order_relaxed);
-    if (!sink)
+    if (!sink || !format)
         return;
     char small[512];
-    va_list args;
-    va_start(args, format);
     va_list again;
     va_copy(again, args);
     int needed = std::vsnprintf(small, sizeof small, format, args);
-    va_end(args);
     if (needed < 0) {
         va_end(again);
         return;
     }
     if (static_cast<size_t>(needed) < sizeof small) {
         va_end(again);
-        sink(small);
+        deliver(sink, reason, small);
         return;
     }
     // Frames and replies traced as text can be long (buffered data).
     std::vector<char> large(static_cast<size_t>(needed) + 1);
     std::vsnprintf(large.data(), large.size(), format, again);
     va_end(again);
-    sink(large.data());
+    deliver(sink, reason, large.data());
+}
+
+} // namespace
+
+void trace(const char *text, ...) {
+    va_list args;
+    va_start(args, text);
+    formatAndDeliver(protocol::TraceReason::None, text, args);
+    va_end(args);
+}
+
+void traceReason(protocol::TraceReason reason, const char *text, ...) {
+    va_list args;
+    va_start(args, text);
+    formatAndDeliver(reason, text, args);
+    va_end(args);
 }
 
 } // namespace zds4

@@ -403,32 +403,53 @@ private:
     uint32_t tail_ = 0;
 };
 
+// What a front end tells the user about a port that did not open.
+protocol::TraceReason notOpenedReason(int error) {
+    using protocol::TraceReason;
+    switch (error) {
+    case EACCES:
+    case EPERM: return TraceReason::PortDenied;
+    case EBUSY: return TraceReason::PortBusy;
+    case ENOENT: return TraceReason::PortMissing;
+    case EISDIR:
+    case ENOTTY: return TraceReason::PortNotSerial;
+    case ENXIO:
+    case ENODEV: return TraceReason::PortNoDevice;
+    default: return TraceReason::PortNotOpened;
+    }
+}
+
+void traceNotOpened(const std::string &path, int error) {
+    const protocol::TraceReason reason = notOpenedReason(error);
+    traceReason(reason, protocol::traceText(reason), path.c_str(), std::strerror(error));
+}
+
 } // namespace
 
 FT_STATUS openSerialPort(const std::string &path, std::unique_ptr<Device> &out) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        trace("serial port %s not opened: %s\n", path.c_str(), std::strerror(error));
+        traceNotOpened(path, error);
         return error == ENOENT ? FT_DEVICE_NOT_FOUND : FT_DEVICE_NOT_OPENED;
     }
     // One owner per port: a second open, here or in another process, finds
     // the lock taken. (A file that cannot be locked at all is still opened.)
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        trace("serial port %s not opened: %s (opened by another handle or process)\n", path.c_str(),
-              std::strerror(EWOULDBLOCK));
+        traceReason(protocol::TraceReason::PortBusy, "serial port %s not opened: %s (opened by another handle or process)\n",
+                    path.c_str(), std::strerror(EWOULDBLOCK));
         ::close(fd);
         return FT_DEVICE_NOT_OPENED;
     }
     const bool terminal = isatty(fd);
     if (!terminal) {
         out = std::make_unique<SerialPort>(fd, -1, false);
-        trace("serial port %s opened\n", path.c_str());
+        traceReason(protocol::TraceReason::PortOpened, protocol::traceText(protocol::TraceReason::PortOpened), path.c_str());
         return FT_OK;
     }
     termios tio{};
     if (tcgetattr(fd, &tio) != 0) {
-        trace("serial port %s not opened: %s\n", path.c_str(), std::strerror(errno));
+        traceNotOpened(path, errno);
         ::close(fd);
         return FT_DEVICE_NOT_OPENED;
     }
@@ -440,7 +461,7 @@ FT_STATUS openSerialPort(const std::string &path, std::unique_ptr<Device> &out) 
     cfsetispeed(&tio, B921600);
     cfsetospeed(&tio, B921600);
     if (tcsetattr(fd, TCSANOW, &tio) != 0) {
-        trace("serial port %s not opened: %s\n", path.c_str(), std::strerror(errno));
+        traceNotOpened(path, errno);
         ::close(fd);
         return FT_DEVICE_NOT_OPENED;
     }
@@ -451,7 +472,7 @@ FT_STATUS openSerialPort(const std::string &path, std::unique_ptr<Device> &out) 
     askForLowLatency(fd, path);
     out = std::make_unique<SerialPort>(fd, waitFd, true);
     // Names the port behind the handle, so that a later failure can say where it happened.
-    trace("serial port %s opened\n", path.c_str());
+    traceReason(protocol::TraceReason::PortOpened, protocol::traceText(protocol::TraceReason::PortOpened), path.c_str());
     return FT_OK;
 }
 

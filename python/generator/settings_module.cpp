@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "python_text.h"
-#include "setting_rows.h"
 
 namespace zds4::python {
 namespace {
@@ -28,34 +27,34 @@ std::string fill(std::string text, const std::vector<std::pair<std::string, std:
 // one comparison chain; anything else goes to a helper that converts it
 // (numpy scalars) or raises TypeError or ValueError naming the argument.
 // Each line of the text is indented by `depth` spaces.
-std::string integerCheck(std::string_view engine, const std::string &what, int depth) {
+std::string integerCheck(model::Engine engine, const std::string &what, int depth) {
     const std::string in(static_cast<std::size_t>(depth), ' ');
-    if (engine == "Long")
+    if (engine == model::Engine::Long)
         return in + "if " + what + ".__class__ is not int or " + what + " < -2147483648 or " + what +
                " > 2147483647:\n" + in + "    " + what + " = _int32(" + what + ", \"" + what + "\")\n";
     return in + "if " + what + ".__class__ is not int or " + what + " < 0 or " + what + " > 4294967295:\n" + in +
            "    " + what + " = _uint32(" + what + ", \"" + what + "\")\n";
 }
 
-std::string valueCheck(std::string_view engine, int depth) {
+std::string valueCheck(model::Engine engine, int depth) {
     const std::string in(static_cast<std::size_t>(depth), ' ');
-    if (engine == "Real")
+    if (engine == model::Engine::Real)
         return in + "if value.__class__ is not float or value != value:\n" + in + "    value = _real(value, \"value\")\n";
     return integerCheck(engine, "value", depth);
 }
 
-std::string ctypeOf(std::string_view engine) {
-    if (engine == "Real")
+std::string ctypeOf(model::Engine engine) {
+    if (engine == model::Engine::Real)
         return "_c_double";
-    return engine == "Long" ? "_c_int32" : "_c_uint32";
+    return engine == model::Engine::Long ? "_c_int32" : "_c_uint32";
 }
 
-std::string limitsLine(const FunctionRow &f) {
-    if (f.kind == "DualRead")
+std::string limitsLine(const model::Setting &f) {
+    if (f.kind == model::Kind::DualRead)
         return "Reads " + f.read + ": the record as the controller sends it, " + std::to_string(f.recordLength) +
                " characters.";
     std::string line;
-    if (f.kind == "MemCopy") {
+    if (f.kind == model::Kind::MemCopy) {
         const char *what[] = {"source", "destination", "command"};
         line = "Limits";
         for (std::size_t i = 0; i < f.limits.size() && i < 3; ++i)
@@ -116,17 +115,18 @@ const char *kPrologue = R"(        handle = self._handle
             bcc = self.bcc
 )";
 
-std::string method(const FunctionRow &f, const std::string &doc) {
-    const std::string index = f.target == "1" || f.target == "2" ? "head" : "out";
-    const std::string pytype = f.engine == "Real" ? "float" : "int";
+std::string method(const model::Function &function, const std::string &doc) {
+    const model::Setting &f = *function.setting;
+    const std::string index = f.target == '1' || f.target == '2' ? "head" : "out";
+    const std::string pytype = f.engine == model::Engine::Real ? "float" : "int";
     std::string signature, body;
     const std::string failure = "        if result:\n            _failure(\"$name\", result, $failIndex, $failValue)\n";
     std::string failIndex = "None", failValue = "None";
-    if (f.kind == "IndexedReadWrite" || f.kind == "FixedReadWrite") {
-        const bool indexed = f.kind == "IndexedReadWrite";
+    if (f.kind == model::Kind::IndexedReadWrite || f.kind == model::Kind::FixedReadWrite) {
+        const bool indexed = f.kind == model::Kind::IndexedReadWrite;
         signature = "self, " + std::string(indexed ? "$index: int, " : "") +
                     "value: Optional[$pytype] = None, *, bcc: Optional[bool] = None) -> $pytype";
-        body = std::string(indexed ? integerCheck("Integer", "$index", 8) : "") + kPrologue +
+        body = std::string(indexed ? integerCheck(model::Engine::Integer, "$index", 8) : "") + kPrologue +
                "        if value is None:\n            variable = $ctype()\n"
                "            result = _$name(handle, " + (indexed ? "$index, " : "") +
                "0, _byref(variable), bcc)\n        else:\n" + valueCheck(f.engine, 12) +
@@ -135,25 +135,25 @@ std::string method(const FunctionRow &f, const std::string &doc) {
                "        return variable.value\n";
         failIndex = indexed ? "$index" : "None";
         failValue = "value";
-    } else if (f.kind == "IndexedRead" || f.kind == "UncheckedRead") {
+    } else if (f.kind == model::Kind::IndexedRead || f.kind == model::Kind::UncheckedRead) {
         signature = "self, $index: int, *, bcc: Optional[bool] = None) -> $pytype";
-        body = integerCheck("Integer", "$index", 8) + kPrologue +
+        body = integerCheck(model::Engine::Integer, "$index", 8) + kPrologue +
                "        variable = $ctype()\n        result = _$name(handle, $index, _byref(variable), bcc)\n" +
                failure + "        return variable.value\n";
         failIndex = "$index";
-    } else if (f.kind == "IndexedByValue") {
+    } else if (f.kind == model::Kind::IndexedByValue) {
         signature = "self, $index: int, value: int, *, bcc: Optional[bool] = None) -> None";
-        body = integerCheck("Integer", "$index", 8) + integerCheck("Integer", "value", 8) +
+        body = integerCheck(model::Engine::Integer, "$index", 8) + integerCheck(model::Engine::Integer, "value", 8) +
                kPrologue + "        result = _$name(handle, $index, 1, value, bcc)\n" + failure;
         failIndex = "$index";
         failValue = "value";
-    } else if (f.kind == "FixedWrite") {
+    } else if (f.kind == model::Kind::FixedWrite) {
         signature = "self, value: $pytype, *, bcc: Optional[bool] = None) -> $pytype";
         body = valueCheck(f.engine, 8) + kPrologue +
                "        variable = $ctype(value)\n        result = _$name(handle, _byref(variable), bcc)\n" +
                failure + "        return variable.value\n";
         failValue = "value";
-    } else if (f.kind == "DualRead") {
+    } else if (f.kind == model::Kind::DualRead) {
         signature = "self, *, bcc: Optional[bool] = None) -> str";
         body = std::string(kPrologue) + "        record = _record(" + std::to_string(f.recordLength) +
                ")\n        result = _$name(handle, record, bcc)\n" + failure + "        return record.raw[:" +
@@ -168,12 +168,13 @@ std::string method(const FunctionRow &f, const std::string &doc) {
         failValue = "values";
     }
     const std::string text = "\n    def $method(" + signature + ":\n        " + doc + "\n" + body;
-    return fill(text, {{"failIndex", failIndex}, {"failValue", failValue}, {"name", f.name},
-                       {"method", f.method}, {"index", index}, {"pytype", pytype}, {"ctype", ctypeOf(f.engine)}});
+    return fill(text, {{"failIndex", failIndex}, {"failValue", failValue}, {"name", function.name},
+                       {"method", model::snakeCase(function.name)}, {"index", index}, {"pytype", pytype}, {"ctype", ctypeOf(f.engine)}});
 }
 
 // The docstring: the header's own words on the function, then its limits and mnemonics.
-std::string docstring(const FunctionRow &f, const std::string &headerComment, const std::string &meanings) {
+std::string docstring(const model::Function &f) {
+    const std::string &headerComment = f.comment.text;
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= headerComment.size()) {
@@ -192,9 +193,9 @@ std::string docstring(const FunctionRow &f, const std::string &headerComment, co
         lines.emplace_back();
     lines.front() = f.name + ": " + lines.front();
     lines.emplace_back();
-    lines.push_back(limitsLine(f));
-    if (!meanings.empty())
-        lines.push_back(meanings);
+    lines.push_back(limitsLine(*f.setting));
+    if (!f.setting->values.empty())
+        lines.push_back("Values: " + f.setting->values + ".");
     lines.push_back("Raises zds4.Error (a subclass for each kind of failure) when the library refuses the call.");
     std::string doc = "\"\"\"";
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -215,24 +216,19 @@ std::string docstring(const FunctionRow &f, const std::string &headerComment, co
 
 } // namespace
 
-std::string settingsModule(const std::map<std::string, std::string> &headerComments,
-                           const std::map<std::string, std::string> &meanings) {
-    const std::vector<FunctionRow> functions = functionRows();
+std::string settingsModule(const model::Interface &api) {
+    const std::vector<const model::Function *> functions = api.settings();
     std::string py = kHeader;
     py += "# Each library function, bound by bind() when the library is loaded.\n";
-    for (const FunctionRow &f : functions)
-        py += "_" + f.name + ": Any = None\n";
+    for (const model::Function *f : functions)
+        py += "_" + f->name + ": Any = None\n";
     py += "\nFUNCTIONS = (\n";
-    for (const FunctionRow &f : functions)
-        py += "    " + quoted(f.name) + ",\n";
+    for (const model::Function *f : functions)
+        py += "    " + quoted(f->name) + ",\n";
     py += ")\n";
     py += kBind;
-    for (const FunctionRow &f : functions) {
-        const auto comment = headerComments.find(f.name);
-        const auto meaning = meanings.find(f.name);
-        py += method(f, docstring(f, comment == headerComments.end() ? std::string() : comment->second,
-                                  meaning == meanings.end() ? std::string() : meaning->second));
-    }
+    for (const model::Function *f : functions)
+        py += method(*f, docstring(*f));
     return py;
 }
 

@@ -1,14 +1,14 @@
 // The generated module of zds4.Device's setting methods.
 #pragma once
 
-#include <map>
 #include <string>
+
+#include "zds4_model/model.h"
 
 namespace zds4::python {
 
-// The text of zds4/_settings.py. headerComments holds the header's comment on
-// each function, meanings what the codes of a setting select (may be empty).
-std::string settingsModule(const std::map<std::string, std::string> &headerComments,
-                           const std::map<std::string, std::string> &meanings);
+// The text of zds4/_settings.py: a method per setting function of the model, its docstring the
+// header's comment with the limits, mnemonics and value meanings.
+std::string settingsModule(const model::Interface &api);
 
 } // namespace zds4::python

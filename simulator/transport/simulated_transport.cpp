@@ -52,7 +52,7 @@ unsigned simulatorCount() {
     char *end = nullptr;
     const unsigned long n = std::strtoul(text, &end, 10);
     if (*end != '\0' || text[0] < '0' || text[0] > '9' || n > kMaxSimulatedDevices) {
-        trace("ZDS4_SIMULATOR: \"%s\" is not a number of devices from 0 to %u\n", text, kMaxSimulatedDevices);
+        traceReason(protocol::TraceReason::Configuration, "ZDS4_SIMULATOR: \"%s\" is not a number of devices from 0 to %u\n", text, kMaxSimulatedDevices);
         return 0;
     }
     return static_cast<unsigned>(n);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../exchange/frame_text.h"
+#include "frame_text.h"
 #include "ZDS4_DLL.h"
 #include "link/error_state.h"
 #include "scripted_device.h"

@@ -3,6 +3,7 @@
 
 #include "catalogue.h"
 #include "progress.h"
+#include "protocol/trace_reasons.h"
 #include "reasons.h"
 #include "values.h"
 
@@ -63,60 +64,86 @@ TEST(ToolFunctionNames, FindIgnoringCaseAndPrefixAndSuggestNearMisses) {
 namespace zds4::cli {
 namespace {
 
+using protocol::TraceReason;
+
+// A line as the library writes it on the channel the tool reads.
+std::string coded(TraceReason reason, const std::string &text) {
+    std::string line = "[";
+    line.append(protocol::traceReasonRow(reason).code).append("] ").append(text);
+    return line;
+}
+
 // The reason of a failure, read from the library's trace of the failed call.
 TEST(FailureReasons, OpenFailuresSayWhatToDo) {
     struct Case {
         std::string trace, reason;
     };
     const Case cases[] = {
-        {"serial port /dev/ttyUSB0 not opened: Permission denied\n",
+        {coded(TraceReason::PortDenied, "serial port /dev/ttyUSB0 not opened: Permission denied\n"),
          "permission denied on /dev/ttyUSB0: add the user to the dialout group (sudo usermod -aG dialout $USER), then log "
          "in again"},
-        {"serial port /dev/ttyUSB0 not opened: Resource temporarily unavailable (opened by another handle or process)\n",
+        {coded(TraceReason::PortBusy, "serial port /dev/ttyUSB0 not opened: Resource temporarily unavailable (opened by "
+                                      "another handle or process)\n"),
          "port busy: /dev/ttyUSB0 is held by another program; close it, or find it with: fuser /dev/ttyUSB0"},
-        {"serial port /dev/ttyUSB0 not opened: Device or resource busy\n",
-         "port busy: /dev/ttyUSB0 is held by another program; close it, or find it with: fuser /dev/ttyUSB0"},
-        {"serial port /dev/ttyUSB1 not opened: No such file or directory\n", "/dev/ttyUSB1 does not exist: is the adapter plugged in?"},
-        {"serial port /tmp not opened: Is a directory\n", "/tmp is a directory, not a serial port"},
-        {"serial port /dev/ttyS9 not opened: Input/output error\n", "cannot open /dev/ttyS9: Input/output error"},
+        {coded(TraceReason::PortMissing, "serial port /dev/ttyUSB1 not opened: No such file or directory\n"),
+         "/dev/ttyUSB1 does not exist: is the adapter plugged in?"},
+        {coded(TraceReason::PortNotSerial, "serial port /tmp not opened: Is a directory\n"),
+         "/tmp is a directory, not a serial port"},
+        {coded(TraceReason::PortNotOpened, "serial port /dev/ttyS9 not opened: Input/output error\n"),
+         "cannot open /dev/ttyS9: Input/output error"},
         // The last open is the one that failed.
-        {"serial port /dev/a not opened: Is a directory\nserial port /dev/b not opened: No such device or address\n",
+        {coded(TraceReason::PortNotSerial, "serial port /dev/a not opened: Is a directory\n") +
+             coded(TraceReason::PortNoDevice, "serial port /dev/b not opened: No such device or address\n"),
          "no device behind /dev/b: is the adapter plugged in?"},
+        // Without its code a line explains nothing, whatever it says.
+        {"serial port /dev/ttyUSB0 not opened: Permission denied\n", ""},
         {"ZDS4_OpenByIndex(), <ERROR : FT_Open failed>\n", ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(openFailureReason(c.trace), c.reason) << c.trace;
-    EXPECT_EQ(openedPort("serial port /dev/ttyUSB0 opened\nZDS4_Open(), <Normal Complete>\n"), "/dev/ttyUSB0");
-    EXPECT_EQ(openedPort("serial port /dev/ttyUSB0 not opened: Is a directory\n"), "");
+    EXPECT_EQ(openedPort(coded(TraceReason::PortOpened, "serial port /dev/ttyUSB0 opened\n") +
+                         "ZDS4_Open(), <Normal Complete>\n"),
+              "/dev/ttyUSB0");
+    EXPECT_EQ(openedPort(coded(TraceReason::PortNotSerial, "serial port /dev/ttyUSB0 not opened: Is a directory\n")), "");
 }
 
 TEST(FailureReasons, ExchangeFailuresNameThePortAndTheWait) {
     const LinkFacts link{"/dev/ttyUSB0", 2000};
-    const std::string sent = "ZDS4_HeadSetupMode(), <Send Command : %EE#RMM1**\r>\n";
-    const std::string sentBcc = "ZDS4_HeadSetupMode(), <Send Command : %EE#RMM126\r>\n";
+    const std::string sent = coded(TraceReason::Request, "ZDS4_HeadSetupMode(), <Send Command : %EE#RMM1**\r>\n");
+    const std::string sentBcc = coded(TraceReason::Request, "ZDS4_HeadSetupMode(), <Send Command : %EE#RMM126\r>\n");
+    auto failed = [](TraceReason r, const std::string &text) {
+        return coded(r, "ZDS4_HeadSetupMode(), <ERROR : " + text + ">\n");
+    };
+    auto received = [](const std::string &reply) {
+        return coded(TraceReason::Reply, "ZDS4_HeadSetupMode(), <Receive Command : " + reply + "\r>\n") +
+               "ZDS4_HeadSetupMode(), <ERROR : Invalid Operation>\n";
+    };
     struct Case {
         std::string trace, reason;
     };
     const Case cases[] = {
-        {sent + "ZDS4_HeadSetupMode(), <ERROR : Receive failed>\n",
+        {sent + failed(TraceReason::ReceiveFailed, "Receive failed"),
          "no reply within 2000 ms from /dev/ttyUSB0: is the controller connected and powered?"},
-        {sent + "ZDS4_HeadSetupMode(), <ERROR : Reply not complete in time>\nZDS4_HeadSetupMode(), <ERROR : Receive failed>\n",
+        {sent + failed(TraceReason::ReplyIncomplete, "Reply not complete in time") +
+             failed(TraceReason::ReceiveFailed, "Receive failed"),
          "no complete reply within 2000 ms from /dev/ttyUSB0: is the controller connected and powered, and the cable sound?"},
-        {sent + "ZDS4_HeadSetupMode(), <ERROR : Reply longer than 16 bytes>\n",
+        {sent + failed(TraceReason::ReplyTooLong, "Reply longer than 16 bytes"),
          "the reply from /dev/ttyUSB0 was longer than any reply to this request: is another device on the line?"},
-        {sent + "ZDS4_HeadSetupMode(), <ERROR : Send failed>\n", "the request could not be sent to /dev/ttyUSB0 within 2000 ms"},
-        {sent + "ZDS4_HeadSetupMode(), <ERROR : Line not quiet>\n",
+        {sent + failed(TraceReason::SendFailed, "Send failed"),
+         "the request could not be sent to /dev/ttyUSB0 within 2000 ms"},
+        {sent + failed(TraceReason::LineNotQuiet, "Line not quiet"),
          "/dev/ttyUSB0 was still sending after an earlier exchange failed, so the request was not sent: try again "
          "once the controller has finished (an abandoned upload?)"},
-        {sentBcc + "ZDS4_HeadSetupMode(), <Receive Command : %EE$RMM0000100\r>\nZDS4_HeadSetupMode(), <ERROR : Invalid Operation>\n",
+        {sentBcc + received("%EE$RMM0000100"),
          "the reply from /dev/ttyUSB0 failed its check (BCC): noise on the line? check the cable"},
-        {sent + "ZDS4_HeadSetupMode(), <Receive Command : garbage\r>\nZDS4_HeadSetupMode(), <ERROR : Invalid Operation>\n",
+        {sent + received("garbage"),
          "the reply from /dev/ttyUSB0 is no reply frame (\"garbage\"): is another device on the line?"},
-        {sent + "ZDS4_HeadSetupMode(), <Receive Command : %EE$RMM00009**\r>\nZDS4_HeadSetupMode(), <ERROR : Invalid Operation>\n",
+        {sent + received("%EE$RMM00009**"),
          "the reply from /dev/ttyUSB0 has the wrong length, or a value that is malformed or outside its limits "
          "(\"%EE$RMM00009**\")"},
         // An earlier call's silence is not this call's reason.
-        {"X(), <ERROR : Receive failed>\n" + sent + "ZDS4_HeadSetupMode(), <ERROR : Send failed>\n",
+        {coded(TraceReason::ReceiveFailed, "X(), <ERROR : Receive failed>\n") + sent +
+             failed(TraceReason::SendFailed, "Send failed"),
          "the request could not be sent to /dev/ttyUSB0 within 2000 ms"},
         {sent, ""},
     };
@@ -124,11 +151,46 @@ TEST(FailureReasons, ExchangeFailuresNameThePortAndTheWait) {
         EXPECT_EQ(exchangeFailureReason(c.trace, link), c.reason) << c.trace;
 }
 
+// Every failure the library can give a reason for has words here: a new reason without them
+// fails this test (and the build, through the table of explanations).
+TEST(FailureReasons, EveryReasonTheLibraryTracesIsExplained) {
+    const LinkFacts link{"/dev/ttyUSB0", 2000};
+    for (const protocol::TraceReasonRow &row : protocol::kTraceReasons) {
+        const TraceReason r = row.reason;
+        if (r == TraceReason::None || r == TraceReason::Request || r == TraceReason::Reply ||
+            r == TraceReason::PortOpened || r == TraceReason::Configuration)
+            continue; // lines that carry data (checked above), not a failure
+        SCOPED_TRACE(row.code);
+        const bool port = r >= TraceReason::PortOpened && r <= TraceReason::PortNotOpened;
+        ASSERT_NE(row.text, nullptr);
+        // The line as the library fills it in: the path or the tag first, then any value.
+        std::string text;
+        bool first = true;
+        for (const char *c = row.text; *c; ++c) {
+            if (*c != '%') {
+                text += *c;
+                continue;
+            }
+            ++c; // the one-letter conversions of the table
+            text += first ? (port ? "/dev/ttyUSB0" : "ZDS4_HeadSetupMode") : "16";
+            first = false;
+        }
+        const std::string reason =
+            port ? openFailureReason(coded(r, text)) : exchangeFailureReason(coded(r, text), link);
+        EXPECT_NE(reason.find("/dev/ttyUSB0"), std::string::npos) << reason;
+    }
+}
+
 TEST(FailureReasons, ConfigurationWarningsAreTheLinesOfIgnoredSettings) {
-    EXPECT_EQ(configurationWarnings("ZDS4_GetCount(), <Normal Complete> Connect Count(*lpCount)=0\n"
-                                    "ZDS4_SIMULATOR: \"abc\" is not a number of devices from 0 to 99\n"
-                                    "ZDS4_PORTS: entry \"A=/x\" left out: No such file or directory\n"
-                                    "B=/dev/pts/1: left out, the same port as A=/dev/pts/1\n"),
+    const std::string uncoded = "ZDS4_GetCount(), <Normal Complete> Connect Count(*lpCount)=0\n";
+    EXPECT_EQ(configurationWarnings(uncoded +
+                                    coded(TraceReason::Configuration,
+                                          "ZDS4_SIMULATOR: \"abc\" is not a number of devices from 0 to 99\n") +
+                                    coded(TraceReason::Configuration,
+                                          "ZDS4_PORTS: entry \"A=/x\" left out: No such file or directory\n") +
+                                    coded(TraceReason::Configuration,
+                                          "B=/dev/pts/1: left out, the same port as A=/dev/pts/1\n") +
+                                    "ZDS4_PORTS: an uncoded line is no warning\n"),
               (std::vector<std::string>{"ZDS4_SIMULATOR: \"abc\" is not a number of devices from 0 to 99",
                                         "ZDS4_PORTS: entry \"A=/x\" left out: No such file or directory",
                                         "B=/dev/pts/1: left out, the same port as A=/dev/pts/1"}));

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "commands.h"
+#include "buffer_calls.h"
 #include "device.h"
 
 namespace zds4::gateway {

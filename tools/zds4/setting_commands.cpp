@@ -8,7 +8,6 @@
 #include "commands.h"
 #include "errors.h"
 #include "interrupt.h"
-#include "protocol/setting_meanings.h"
 #include "reasons.h"
 #include "values.h"
 
@@ -65,11 +64,11 @@ void listCommand(Output &o) {
 // "installation mode; 0 to 1", with what the values are where that is known ("buffering state of
 // the output; 3 once the configured number of points is stored, 0 to 3").
 std::string meaningText(const FunctionInfo &f) {
-    const protocol::SettingMeaning *m = protocol::settingMeaning(f.name);
-    const std::string limits = f.engine == Engine::Dual ? std::string() : limitsText(f);
-    std::string text(m ? m->setting : std::string_view("?"));
-    if (m && !m->values.empty())
-        text += "; " + std::string(m->values) + (limits.empty() ? "" : ", " + limits);
+    const model::Setting &m = f.setting();
+    const std::string limits = limitsText(f);
+    std::string text = m.what.empty() ? "?" : m.what;
+    if (!m.values.empty())
+        text += "; " + m.values + (limits.empty() ? "" : ", " + limits);
     else if (!limits.empty())
         text += "; " + limits;
     return text;
@@ -81,11 +80,11 @@ void functionsCommand(Output &o, bool namesOnly, bool longForm) {
             o.out << "[";
         bool first = true;
         for (const FunctionInfo &f : functions()) {
-            const protocol::SettingMeaning *m = protocol::settingMeaning(f.name);
+            const model::Setting &m = f.setting();
             if (o.json)
                 o.out << (first ? "" : ",") << "\n  {\"name\": " << jsonString(f.shortName())
-                      << ", \"setting\": " << jsonString(m ? m->setting : "") << ", \"values\": "
-                      << jsonString(m ? m->values : "") << ", \"text\": " << jsonString(meaningText(f)) << "}";
+                      << ", \"setting\": " << jsonString(m.what) << ", \"values\": "
+                      << jsonString(m.values) << ", \"text\": " << jsonString(meaningText(f)) << "}";
             else
                 o.out << f.shortName() << "  (" << engineName(f.engine) << ", " << directionName(f) << "): " << meaningText(f)
                       << "\n";

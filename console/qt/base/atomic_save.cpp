@@ -1,8 +1,9 @@
 #include "base/atomic_save.h"
 
+#include "base/latin1.h"
 #include "base/message_box.h"
+#include "res/resources.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -22,8 +23,7 @@ bool SaveFileAtomically(const QString& path, const QByteArray& bytes) {
     }
     if (!saved) {
         const QString reason = systemError != 0 ? qt_error_string(systemError) : file.errorString();
-        ShowMessageBox(QCoreApplication::translate("CDocument", "Failed to save the file %1: %2.")
-                           .arg(QFileInfo(path).fileName(), reason));
+        ShowMessageBox(FromLatin1(res::fileText(res::FileText::SaveFailed)).arg(QFileInfo(path).fileName(), reason));
         return false;
     }
     return true;

@@ -1,7 +1,9 @@
 #include "base/document.h"
 
 #include "base/atomic_save.h"
+#include "base/latin1.h"
 #include "base/message_box.h"
+#include "res/resources.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -10,7 +12,6 @@
 void CDocument::SetTitle(const QString& title) {
     m_strTitle = title;
     UpdateFrameTitles();
-    Q_EMIT TitleChanged();
 }
 
 void CDocument::SetPathName(const QString& path) {
@@ -19,10 +20,7 @@ void CDocument::SetPathName(const QString& path) {
 }
 
 void CDocument::SetModifiedFlag(bool bModified) {
-    if (m_bModified != bModified) {
-        m_bModified = bModified;
-        Q_EMIT ModifiedChanged();
-    }
+    m_bModified = bModified;
 }
 
 QWidget* CDocument::GetFirstView() const { return m_frames.isEmpty() ? nullptr : m_frames.front()->GetActiveView(); }
@@ -60,7 +58,7 @@ bool CDocument::SaveModified() {
         return true;
     }
     const QString name = m_strPathName.isEmpty() ? m_strTitle : QFileInfo(m_strPathName).fileName();
-    switch (ShowMessageBox(tr("Save changes to %1?").arg(name),
+    switch (ShowMessageBox(FromLatin1(res::fileText(res::FileText::SaveChanges)).arg(name),
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         return DoFileSave();

@@ -63,8 +63,6 @@ public:
     void OnCloseDocument();
 
 Q_SIGNALS:
-    void TitleChanged();
-    void ModifiedChanged();
     void LastFrameClosed();
 
 private:

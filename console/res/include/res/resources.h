@@ -1,8 +1,10 @@
 #pragma once
-// The console's resource tables: string table, command texts, menus and
-// accelerators, with no toolkit. Everything the shell shows to the operator
-// comes from here; each face turns them into its own objects (Qt: QAction,
-// QMenu, QKeySequence; Win32: menus, an accelerator table, string lookups).
+// The console's resource tables: string table, command texts, menus,
+// accelerators and the texts of the file commands, with no toolkit. The
+// shell's menus, commands, prompts and file messages come from here (the
+// pages' texts from the core's tables); each face turns them into its own
+// objects (Qt: QAction, QMenu, QKeySequence; Win32: menus, an accelerator
+// table, string lookups).
 // Texts are Latin-1; "&" marks a menu mnemonic and "\t" starts the shortcut
 // text of a menu label, as in a Win32 menu resource.
 
@@ -58,5 +60,18 @@ std::span<const Popup> menu(unsigned id);
 
 // Accelerator table of a resource; empty for any other id.
 std::span<const Accelerator> accelerators(unsigned id);
+
+// The texts the file commands show: "%1" is the file's name (or a number), "%2" a reason, which
+// is the system's own text or one of the reasons below.
+enum class FileText : unsigned {
+    SaveChanges,     // %1 the document's name
+    SaveFailed,      // %1 the file, %2 why
+    OpenFailed,      // %1 the file, %2 why
+    IsFolder,        // a reason
+    NotRegularFile,  // a reason
+    LargerThan,      // a reason: %1 the largest size in MiB
+    NothingToSave,   // %1 the file a Controller document would overwrite
+};
+const char* fileText(FileText text);
 
 }  // namespace res

@@ -2,7 +2,8 @@
 // are few (a permission problem and a busy port are both "device not opened",
 // a silent controller and a bad BCC both "invalid transfer or reply"), but its
 // trace says more: the tool has the library write its trace to a file of its
-// own (ZDS4_TRACE=fd:N) and reads the reason from the texts of the failed call.
+// own (ZDS4_TRACE=fd:N) and reads the failed call's lines there by the codes
+// the library writes before them (protocol/trace_reasons.h), never by their wording.
 #pragma once
 
 #include <cstdint>

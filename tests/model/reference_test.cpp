@@ -1,24 +1,17 @@
-// The reference in ZDS4_DLL.h states each function's limits; they must be the
-// library's own, as its setting and buffer tables hold them.
+// The reference in ZDS4_DLL.h states each function's limits and what it does;
+// they must be the model's, which has them from the library's own tables.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <cctype>
 #include <regex>
-#include <sstream>
 
-#include "catalogue.h"
 #include "protocol/buffer_tables.h"
-#include "protocol/setting_meanings.h"
+#include "zds4_model/model.h"
 
-namespace zds4::cli {
+namespace zds4::model {
 namespace {
 
-std::string header() {
-    std::ifstream f(ZDS4_SOURCE_DIR "/library/ZDS4_DLL.h");
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+std::string header() { return readFile(ZDS4_SOURCE_DIR "/library/ZDS4_DLL.h").value_or(""); }
 
 // The documentation block right before a function's declaration.
 std::string commentOf(const std::string &text, const std::string &function) {
@@ -43,13 +36,15 @@ std::vector<std::string> tagged(const std::string &comment, const char *tag) {
 
 TEST(HeaderReference, LimitsInTheCommentsAreTheSettingTables) {
     const std::string text = header();
-    for (const FunctionInfo &f : functions()) {
-        SCOPED_TRACE(f.name);
-        const std::string comment = commentOf(text, f.name);
+    for (const Function *f : builtInterface().settings()) {
+        SCOPED_TRACE(f->name);
+        const std::string comment = commentOf(text, f->name);
         ASSERT_FALSE(comment.empty()) << "no documentation block before the declaration";
         std::vector<std::string> expected;
-        for (const Limits &l : f.limits())
-            expected.push_back(formatLimit(f.engine, l.minimum) + "," + formatLimit(f.engine, l.maximum));
+        if (f->setting->engine != Engine::Dual) // a record to read: no limits to state
+            for (const Limit &l : f->setting->limits)
+                expected.push_back(limitText(f->setting->engine, l.minimum) + "," +
+                                   limitText(f->setting->engine, l.maximum));
         EXPECT_EQ(tagged(comment, "limits"), expected);
     }
 }
@@ -77,19 +72,19 @@ TEST(HeaderReference, PointRangesInTheCommentsAreTheBufferTables) {
 // each function's brief begins with it.
 TEST(HeaderReference, BriefsBeginWithTheTableOfMeanings) {
     const std::string text = header();
-    for (const FunctionInfo &f : functions()) {
-        const protocol::SettingMeaning *m = protocol::settingMeaning(f.name);
-        ASSERT_NE(m, nullptr) << f.name;
-        const std::string comment = commentOf(text, f.name);
+    for (const Function *f : builtInterface().settings()) {
+        const std::string &what = f->setting->what;
+        ASSERT_FALSE(what.empty()) << f->name;
+        const std::string comment = commentOf(text, f->name);
         const size_t brief = comment.find("@brief ");
-        ASSERT_NE(brief, std::string::npos) << f.name;
-        std::string said = comment.substr(brief + 7, m->setting.size());
+        ASSERT_NE(brief, std::string::npos) << f->name;
+        std::string said = comment.substr(brief + 7, what.size());
         said[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(said[0])));
-        std::string expected(m->setting);
+        std::string expected(what);
         expected[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(expected[0])));
-        EXPECT_EQ(said, expected) << f.name;
+        EXPECT_EQ(said, expected) << f->name;
     }
 }
 
 } // namespace
-} // namespace zds4::cli
+} // namespace zds4::model

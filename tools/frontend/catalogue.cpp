@@ -52,24 +52,12 @@ static_assert(sizeof(CallValue::record) >= std::max(exchange::kDualOutputSetting
                                                     exchange::kDualOutputSettings[1].dataLength),
               "a dual read's record fits");
 
-const char *readMnemonic(const FunctionInfo &f) {
-    switch (f.engine) {
-    case Engine::Integer: return exchange::kIntegerSettings.at(f.row).read;
-    case Engine::Real: return exchange::kRealSettings.at(f.row).read;
-    case Engine::Long: return exchange::kLongSettings.at(f.row).read;
-    case Engine::Dual: return exchange::kDualOutputSettings.at(f.row).read;
-    }
-    return nullptr;
-}
-
-const char *writeMnemonic(const FunctionInfo &f) {
-    switch (f.engine) {
-    case Engine::Integer: return exchange::kIntegerSettings.at(f.row).write;
-    case Engine::Real: return exchange::kRealSettings.at(f.row).write;
-    case Engine::Long: return exchange::kLongSettings.at(f.row).write;
-    case Engine::Dual: return nullptr;
-    }
-    return nullptr;
+// The model's rows in the order of kFunctions, found once.
+std::vector<const model::Setting *> modelRows() {
+    std::vector<const model::Setting *> rows;
+    for (const FunctionInfo &f : kFunctions)
+        rows.push_back(&*model::builtInterface().find(f.name)->setting);
+    return rows;
 }
 
 std::string lower(std::string_view s) {
@@ -113,12 +101,17 @@ IndexKind FunctionInfo::index() const {
     }
 }
 
+const model::Setting &FunctionInfo::setting() const {
+    static const std::vector<const model::Setting *> rows = modelRows();
+    return *rows[static_cast<size_t>(this - kFunctions)];
+}
+
 bool FunctionInfo::readable() const {
     switch (kind) {
     case Kind::FixedWrite:
     case Kind::MemCopy:
     case Kind::IndexedByValue: return false;
-    default: return readMnemonic(*this) != nullptr;
+    default: return !setting().read.empty();
     }
 }
 
@@ -128,36 +121,19 @@ bool FunctionInfo::writable() const {
     case Kind::UncheckedRead:
     case Kind::DualRead: return false;
     case Kind::MemCopy: return true;
-    default: return writeMnemonic(*this) != nullptr;
+    default: return !setting().write.empty();
     }
 }
 
-uint32_t FunctionInfo::recordLength() const {
-    return engine == Engine::Dual ? exchange::kDualOutputSettings.at(row).dataLength : 0;
-}
+uint32_t FunctionInfo::recordLength() const { return setting().recordLength; }
 
 std::vector<Limits> FunctionInfo::limits() const {
-    switch (engine) {
-    case Engine::Integer: {
-        std::vector<Limits> out;
-        const uint32_t rows = kind == Kind::MemCopy ? 3 : 1; // the copy writes three consecutive rows
-        for (uint32_t r = row; r < row + rows; ++r) {
-            const auto &s = exchange::kIntegerSettings.at(r);
-            out.push_back({static_cast<double>(s.minimum), static_cast<double>(s.maximum)});
-        }
-        return out;
-    }
-    case Engine::Real: {
-        const auto &s = exchange::kRealSettings.at(row);
-        return {{s.minimum, s.maximum}};
-    }
-    case Engine::Long: {
-        const auto &s = exchange::kLongSettings.at(row);
-        return {{static_cast<double>(s.minimum), static_cast<double>(s.maximum)}};
-    }
-    case Engine::Dual: return {};
-    }
-    return {};
+    if (engine == Engine::Dual)
+        return {}; // a record to read, no value to check
+    std::vector<Limits> out;
+    for (const model::Limit &l : setting().limits)
+        out.push_back({l.minimum, l.maximum});
+    return out;
 }
 
 std::span<const FunctionInfo> functions() { return kFunctions; }
@@ -205,30 +181,8 @@ const char *directionName(const FunctionInfo &f) {
     return f.readable() ? "read" : "write";
 }
 
-std::string limitsText(const FunctionInfo &f) {
-    std::string text;
-    for (const Limits &l : f.limits()) {
-        if (!text.empty())
-            text += ", ";
-        text += formatLimit(f.engine, l.minimum) + " to " + formatLimit(f.engine, l.maximum);
-    }
-    return text;
-}
+std::string limitsText(const FunctionInfo &f) { return f.engine == Engine::Dual ? "" : model::limitsText(f.setting()); }
 
-
-std::string formatLimit(Engine e, double v) {
-    char text[32];
-    if (e == Engine::Real) {
-        std::snprintf(text, sizeof text, "%.6f", v);
-        std::string s = text;
-        while (s.back() == '0')
-            s.pop_back();
-        if (s.back() == '.')
-            s.pop_back();
-        return s;
-    }
-    std::snprintf(text, sizeof text, "%.0f", v);
-    return text;
-}
+std::string formatLimit(Engine e, double v) { return model::limitText(e, v); }
 
 } // namespace zds4::cli

@@ -1,7 +1,6 @@
 // The tool's view of the 110 setting, state and action functions: each one's
 // argument list, value type, index, directions and limits, taken from the
-// library's one function list and its setting tables, and a way to call it
-// through the public header.
+// interface model (zds4_model), and a way to call it through the public header.
 #pragma once
 
 #include <cstdint>
@@ -12,23 +11,14 @@
 
 #include "ZDS4_DLL.h"
 #include "zds4_facts/point_widths.h"
+#include "zds4_model/model.h"
 
 namespace zds4::cli {
 
-// Which exchange engine, and so which value type, a function uses.
-enum class Engine { Integer, Real, Long, Dual };
-
-// Argument list and direction, as the library's function list names them.
-enum class Kind {
-    IndexedReadWrite, // (handle, index, io, value*, bcc)
-    IndexedRead,      // (handle, index, value*, bcc)
-    UncheckedRead,    // (handle, index, value*, bcc), any index sent
-    IndexedByValue,   // (handle, index, io, value, bcc)
-    FixedReadWrite,   // (handle, io, value*, bcc)
-    FixedWrite,       // (handle, value*, bcc)
-    DualRead,         // (handle, record*, bcc)
-    MemCopy,          // (handle, request[3], bcc)
-};
+// Which exchange engine (and so which value type) a function uses, and its argument list and
+// direction, as the library's function list names them.
+using Engine = model::Engine;
+using Kind = model::Kind;
 
 enum class IndexKind { None, Head, Out };
 
@@ -43,7 +33,7 @@ struct CallValue {
 
 using Invoker = uint32_t (*)(ZDS4_HANDLE, uint32_t index, uint32_t io, CallValue &value, bool bcc);
 
-// Inclusive limits of one value, as text exactly as the table holds them.
+// Inclusive limits of one value, as the table holds them.
 struct Limits {
     double minimum;
     double maximum;
@@ -59,6 +49,8 @@ struct FunctionInfo {
     Invoker invoke;
 
     std::string_view shortName() const { return std::string_view(name).substr(5); }
+    // Its row, mnemonics, limits and meanings in the interface model.
+    const model::Setting &setting() const;
     IndexKind index() const;
     bool readable() const;  // the table row has a read mnemonic and the kind can read
     bool writable() const;  // the table row has a write mnemonic and the kind can write

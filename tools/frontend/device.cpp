@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "errors.h"
-#include "output.h"
+#include "escaped_text.h"
 #include "reasons.h"
 #include "zds4_facts/failure_text.h"
 
