@@ -49,7 +49,7 @@ echo
 echo "\$ head -5 $csv"
 head -5 "$csv"
 echo
-echo "More: $zds4 --help; README.md, \"From the command line\"."
+echo "More: $zds4 --help; docs/cli.md."
 echo
 echo "The console itself needs a display: start ./run in a desktop session, or on a virtual display with"
 echo "  xvfb-run -a ./run"
