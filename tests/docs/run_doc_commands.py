@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Runs the command blocks of the README and of docs/ as a newcomer pastes them.
+
+A block fenced as ```console is run: each line starting with "$ " is a command (a line ending in "\\"
+goes on), the lines after it up to the next command are what it prints (standard output and error
+together). A line "..." stands for any number of lines, and "..." within a line for any text, so a
+block can show the stable part of an output. A block preceded by <!-- output varies --> is run without comparing its output.
+
+Any other block that holds "$ " commands must say why it is not run here, with
+<!-- not run here: REASON --> on a line of its own before it; an unmarked one fails the test, so no
+block is silently left out.
+
+The blocks of one page run in order in one bash, in a fresh folder that holds links to the source
+tree's top-level entries and build/release (and build/sanitize) leading to the build under test, so
+relative paths work as they do in a clone and files the commands write land in the fresh folder.
+Where user namespaces are allowed the page runs in namespaces of its own: a loopback of its own (a
+broker on port 1883 meets no other test's) and a process tree that ends with it.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+FENCE = re.compile(r"^```(\S*)\s*$")
+NOT_RUN = re.compile(r"^<!-- not run here: .+ -->$")
+VARIES = "<!-- output varies -->"
+
+
+class Block:
+    def __init__(self, page, line, commands, compare):
+        self.page, self.line, self.commands, self.compare = page, line, commands, compare
+
+
+def blocks_of(page, text, problems):
+    """The runnable blocks of a page: [(line, [(command, expected lines)], compare)]."""
+    lines = text.split("\n")
+    found = []
+    i = 0
+    while i < len(lines):
+        match = FENCE.match(lines[i])
+        if not match:
+            i += 1
+            continue
+        language = match.group(1)
+        start = i
+        i += 1
+        body = []
+        while i < len(lines) and not lines[i].startswith("```"):
+            body.append(lines[i])
+            i += 1
+        i += 1
+        before = next((lines[j] for j in range(start - 1, -1, -1) if lines[j].strip()), "")
+        if language != "console":
+            if any(line.startswith("$ ") for line in body) and not NOT_RUN.match(before.strip()):
+                problems.append(f"{page}:{start + 1}: a block with commands is neither ```console nor "
+                                "marked <!-- not run here: REASON -->")
+            continue
+        commands = []
+        for line in body:
+            if line.startswith("$ "):
+                commands.append([line[2:], []])
+            elif commands and commands[-1][0].endswith("\\") and not commands[-1][1]:
+                commands[-1][0] += "\n" + line
+            elif commands:
+                commands[-1][1].append(line)
+            elif line.strip():
+                problems.append(f"{page}:{start + 1}: a console block must begin with a \"$ \" command")
+        found.append(Block(page, start + 1, commands, before.strip() != VARIES))
+    return found
+
+
+def matches(expected, actual):
+    """Whether actual lines match expected ones, "..." standing for any lines."""
+    if not expected:
+        return not actual
+    if expected[0] == "...":
+        return any(matches(expected[1:], actual[k:]) for k in range(len(actual) + 1))
+    return bool(actual) and line_matches(expected[0], actual[0]) and matches(expected[1:], actual[1:])
+
+
+def line_matches(expected, actual):
+    pattern = ".*".join(re.escape(part) for part in expected.split("..."))
+    return re.fullmatch(pattern, actual) is not None
+
+
+def script_for(blocks, outputs):
+    """One bash script for a page: each command's output to a file of its own."""
+    parts = ["set +e", "exec </dev/null"]
+    n = 0
+    for block in blocks:
+        for command, _ in block.commands:
+            parts.append(f"{{\n{command}\n}} >{outputs}/{n} 2>&1")
+            n += 1
+    # What a page left running ends with it.
+    parts.append("jobs -p | xargs -r kill 2>/dev/null; wait 2>/dev/null; exit 0")
+    return "\n".join(parts) + "\n"
+
+
+def namespaces():
+    """The command prefix that gives a page its own loopback and process tree, where allowed: as
+    root without a user namespace, else in one that keeps the user (a broker started as a mapped
+    root would fail to drop its privileges)."""
+    tail = ["--kill-child", "--mount-proc", "bash", "-c"]
+    for flags in (["-npf"], ["-cnpf", "--keep-caps"]):
+        prefix = ["unshare", *flags, *tail]
+        if shutil.which("unshare") and shutil.which("ip") and \
+                subprocess.run(prefix + ["ip link set lo up"], capture_output=True).returncode == 0:
+            return prefix + ['ip link set lo up && exec bash "$0"']
+    return ["bash"]
+
+
+def run_page(page, blocks, source, build, prefix):
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="doc-commands-") as work:
+        work = Path(work)
+        for entry in source.iterdir():
+            if entry.name not in ("build", ".git"):
+                (work / entry.name).symlink_to(entry)
+        (work / "build").mkdir()
+        for kind in ("release", "sanitize"):
+            (work / "build" / kind).symlink_to(build)
+        outputs = work / ".outputs"
+        outputs.mkdir()
+        script = work / ".page.sh"
+        script.write_text(script_for(blocks, outputs))
+        environment = {k: v for k, v in os.environ.items() if not k.startswith("ZDS4_")}
+        environment["HOME"] = str(work)
+        tools = [build / "tools" / "zds4", build / "simulator", build / "tools" / "zds4-gateway"]
+        environment["PATH"] = ":".join([*map(str, tools), environment.get("PATH", "/usr/bin:/bin")])
+        subprocess.run(prefix + [str(script)], cwd=work, env=environment, timeout=240)
+        n = 0
+        for block in blocks:
+            for command, expected in block.commands:
+                path = outputs / str(n)
+                n += 1
+                actual = path.read_text(errors="replace").split("\n") if path.exists() else ["(not run)"]
+                if actual and actual[-1] == "":
+                    actual.pop()
+                shown = [line for line in expected]
+                while shown and not shown[-1].strip():
+                    shown.pop()
+                if block.compare and not matches(shown, actual):
+                    failures.append(f"{page}:{block.line}: $ {command}\n  shown:\n    " +
+                                    "\n    ".join(shown) + "\n  printed:\n    " + "\n    ".join(actual))
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--source", type=Path, required=True)
+    parser.add_argument("--build", type=Path, required=True)
+    parser.add_argument("pages", nargs="*", help="pages to run (default: README.md and docs/*.md)")
+    args = parser.parse_args()
+    source, build = args.source.resolve(), args.build.resolve()
+    pages = [Path(p) for p in args.pages] or [Path("README.md")] + sorted(
+        p.relative_to(source) for p in (source / "docs").glob("*.md"))
+    problems, failures = [], []
+    prefix = namespaces()
+    began = time.monotonic()
+    commands = 0
+    for page in pages:
+        blocks = blocks_of(str(page), (source / page).read_text(), problems)
+        if blocks:
+            commands += sum(len(b.commands) for b in blocks)
+            failures += run_page(str(page), blocks, source, build, prefix)
+    for text in problems + failures:
+        print(text, file=sys.stderr)
+    own = "own namespaces" if prefix[0] == "unshare" else "no namespaces of its own"
+    print(f"doc commands: {commands} commands of {len(pages)} pages, {len(failures)} failed, "
+          f"{len(problems)} unmarked ({time.monotonic() - began:.1f} s, {own})")
+    return 1 if problems or failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
