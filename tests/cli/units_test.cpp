@@ -124,6 +124,27 @@ TEST(FailureReasons, ExchangeFailuresNameThePortAndTheWait) {
         EXPECT_EQ(exchangeFailureReason(c.trace, link), c.reason) << c.trace;
 }
 
+TEST(FailureReasons, AReplayedControllerNamesTheRecordingsLineAndTheFirstDifferingByte) {
+    const std::string sent = "ZDS4_HeadSetupMode(), <Send Command : %EE#RMM1**\r>\n";
+    const std::string failed = "ZDS4_HeadSetupMode(), <ERROR : Send failed>\n";
+    struct Case {
+        std::string trace, reason;
+    };
+    const Case cases[] = {
+        {sent + "ZDS4_REPLAY: PTYSIM: line 7: the request differs at byte 13: recorded \"1\" (0x31), sent \"0\" (0x30)\n" +
+             failed,
+         "the replayed recording holds another request here: line 7: the request differs at byte 13: recorded \"1\" "
+         "(0x31), sent \"0\" (0x30)"},
+        {sent + "ZDS4_REPLAY: PTYSIM: a request beyond what was recorded before the close: \"%EE#RMM1**\\r\"\n" + failed,
+         "the replayed recording holds another request here: a request beyond what was recorded before the close: "
+         "\"%EE#RMM1**\\r\""},
+        {"ZDS4_REPLAY: cannot read /tmp/x.recording; no controller replays it\n", ""},
+        {sent + failed, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(replayRefusal(c.trace), c.reason) << c.trace;
+}
+
 TEST(FailureReasons, ConfigurationWarningsAreTheLinesOfIgnoredSettings) {
     EXPECT_EQ(configurationWarnings("ZDS4_GetCount(), <Normal Complete> Connect Count(*lpCount)=0\n"
                                     "ZDS4_SIMULATOR: \"abc\" is not a number of devices from 0 to 99\n"

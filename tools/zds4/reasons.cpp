@@ -212,6 +212,15 @@ std::string exchangeFailureReason(std::string_view trace, const LinkFacts &link)
     return {};
 }
 
+std::string replayRefusal(std::string_view trace) {
+    // "ZDS4_REPLAY: SERIAL: line N: the request differs at byte M: ...", as the replayed device traced it.
+    const std::string_view replay = lastBetween(trace, "ZDS4_REPLAY: ", "\n");
+    const size_t serialEnd = replay.find(": ");
+    if (!contains(replay, "request") || serialEnd == std::string_view::npos)
+        return {};
+    return "the replayed recording holds another request here: " + std::string(replay.substr(serialEnd + 2));
+}
+
 std::string openedPort(std::string_view trace) {
     const std::string_view line = lastPortLine(trace);
     constexpr std::string_view kOpened = " opened";
