@@ -67,8 +67,9 @@ def _output(out: Any) -> int:
     return number
 
 
-class Device(Settings):
-    """An open controller. Use it as a context manager, or call close().
+class Controller(Settings):
+    """An open controller, as zds4.open() gives it (the .NET binding's
+    Controller). Use it as a context manager, or call close().
 
     Every one of the library's 110 setting, state and action functions is a
     method named after it in snake case: ``dev.head_setup_mode(head=0)`` reads,
@@ -99,7 +100,7 @@ class Device(Settings):
             handle, self._handle = self._handle, None
             _call("ZDS4_Close", handle)
 
-    def __enter__(self) -> "Device":
+    def __enter__(self) -> "Controller":
         return self
 
     def __exit__(self, *exc_info: Any) -> None:
@@ -107,7 +108,7 @@ class Device(Settings):
 
     def __repr__(self) -> str:
         state = "closed" if self.closed else f"handle {self._handle}"
-        return f"<zds4.Device {self.serial or '?'} {state}>"
+        return f"<zds4.Controller {self.serial or '?'} {state}>"
 
     def _bcc(self, bcc: Optional[bool]) -> bool:
         return self.bcc if bcc is None else bool(bcc)
@@ -292,3 +293,7 @@ def _measurement_text(value: float) -> bytes:
     if len(text) != 11 or not math.isfinite(value):
         raise ValueError(f"{value} does not fit a measurement text (-999.999999 to +999.999999)")
     return text
+
+
+# The name of the class before it took the .NET binding's: code written against it keeps working.
+Device = Controller
