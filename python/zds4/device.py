@@ -14,13 +14,15 @@ from . import _api, _points
 from ._binding import BufferDataRequest, LimitDataRequest, MaintenanceLink, MaintenanceRequest, library
 from ._checks import integer, uint32
 from ._settings import Settings
-from .errors import Error, InvalidParameterError, RESULT_INVALID_PARAMETER, raise_call_failure
+from .errors import (ControllerError, Error, InvalidParameterError, RESULT_INVALID_PARAMETER, error_for,
+                     raise_call_failure)
 
 READ = 0
 WRITE = 1
 
 _TIMEOUTS_OPERATION = 0x54050607  # maintenance T: the driver's read and write time-outs
 _FORMS = ("normal", "rapid", "binary")
+_BEYOND_STORED_POINTS = 0x07  # the controller error of a range beyond the stored points
 _BUFFER_FUNCTIONS = {
     "normal": "ZDS4_GetBufferDataNormal",
     "rapid": "ZDS4_GetBufferDataRapid",
@@ -178,7 +180,19 @@ class Controller(Settings):
         arguments: List[Any] = [self.handle, out, ctypes.byref(request)]
         if form == "rapid":
             arguments.append(ctypes.byref(ctypes.c_int32(1 if differences else 0)))
-        _call(function, *arguments, self._bcc(bcc), detail=f"points {first} to {last} of OUT{out + 1}")
+        detail = f"points {first} to {last} of OUT{out + 1}"
+        try:
+            _call(function, *arguments, self._bcc(bcc), detail=detail)
+        except ControllerError as refused:
+            if refused.controller != _BEYOND_STORED_POINTS:
+                raise
+            # Say how many points there are, as the zds4 tool does.
+            try:
+                stored = self.get_buffer_final_data_point(out, bcc=bcc)
+            except Error:
+                raise refused from None
+            raise error_for(function, refused.result, refused.controller,
+                            f"{detail} asked for, {stored} stored") from None
         if np is not None:
             if form == "binary":
                 return _points.binary_array(np, data, count)

@@ -256,7 +256,7 @@ TEST_F(ZdsTool, InterruptOrTimeOutStopsBuffering) {
     const ToolRun interrupted = runInProcess({"buffer", "run", "--points", "96000", "--rate", "15", "--poll", "50"});
     ctrlC.join();
     EXPECT_EQ(interrupted.status, cli::kExitInterrupted);
-    EXPECT_EQ(interrupted.err, "zds4: interrupted; buffering stopped\n");
+    EXPECT_EQ(interrupted.err, "zds4: interrupted; buffering stopped; no point was stored\n");
     cli::clearInterrupt();
     EXPECT_EQ(runInProcess({"get", "ExecBuffering"}).out, "0\n");
 

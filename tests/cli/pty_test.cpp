@@ -110,7 +110,7 @@ TEST_F(ZdsOverPty, BufferedPointsAgreeInEveryForm) {
 TEST_F(ZdsOverPty, CtrlCStopsBufferingBeforeTheProgramEnds) {
     const ToolRun run = runProgram({"buffer", "run", "--points", "96000", "--rate", "15", "--poll", "50"}, {}, 500);
     EXPECT_EQ(run.status, cli::kExitInterrupted);
-    EXPECT_EQ(run.err, "zds4: interrupted; buffering stopped\n");
+    EXPECT_EQ(run.err, "zds4: interrupted; buffering stopped; no point was stored\n");
     EXPECT_EQ(runProgram({"get", "ExecBuffering"}).out, "0\n");
     EXPECT_EQ(runProgram({"get", "BufferStoreNum"}).out, "96000\n") << "the settings were written first";
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "protocol/buffer_tables.h"
 #include "reasons.h"
 #include "values.h"
+#include "zds4_facts/failure_text.h"
 
 namespace zds4::cli {
 namespace {
@@ -50,6 +52,17 @@ uint32_t read(const Device &device, const char *shortName, uint32_t index) {
     return v.integer;
 }
 
+// The controller error code of a range beyond the stored points (the code table's "beyond the points stored").
+constexpr int32_t kBeyondStoredPoints = 0x07;
+
+// The points stored on one output, or nothing where the read fails (it then says nothing more).
+std::optional<uint32_t> storedPoints(const Device &device, uint32_t output) {
+    const FunctionInfo &f = *findFunction("GetBufferFinalDataPoint");
+    CallValue v;
+    if (f.invoke(device.handle(), output, ZDS4_READ, v, device.bcc()) != 0)
+        return std::nullopt;
+    return v.integer;
+}
 
 // The command that reads the same points again, for a failure after they were stored.
 std::string readAgainHint(const BufferOutputOptions &b, uint32_t from, size_t count) {
@@ -187,7 +200,12 @@ void bufferAndWait(Output &o, const Device &device, const BufferRunOptions &run)
         if (interruptRequested()) {
             bar.finish();
             buffering.stop();
-            throw Failure(kExitInterrupted, "zds4: interrupted; buffering stopped");
+            // What was stored so far stays in the controller: say how to fetch it.
+            const std::optional<uint32_t> stored = storedPoints(device, out);
+            throw Failure(kExitInterrupted, "zds4: interrupted; buffering stopped" +
+                                                (!stored    ? std::string()
+                                                 : *stored  ? "; " + readAgainHint(run.output, 1, *stored)
+                                                            : std::string("; no point was stored")));
         }
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const uint32_t state = read(device, "GetBufferState", out);
@@ -244,10 +262,19 @@ std::vector<int64_t> readPoints(const Device &device, uint32_t output, Form form
         r = ZDS4_GetBufferBinaryData(device.handle(), output, &request, device.bcc());
         break;
     }
+    const std::string range =
+        "points " + std::to_string(from) + " to " + std::to_string(to) + " of OUT" + std::to_string(output + 1);
+    int32_t controllerCode = 0;
+    if (r == ZDS4_RESULT_CONTROLLER_ERROR && ZDS4_GetLastError(&controllerCode) == r &&
+        controllerCode == kBeyondStoredPoints)
+        // A range beyond the stored points: say how many there are (the read resets the last error).
+        if (const std::optional<uint32_t> stored = storedPoints(device, output)) {
+            const std::string detail = range + " asked for, " + std::to_string(*stored) + " stored";
+            throw Failure(kExitCallFailed, facts::failureSentence(function, r, controllerCode, detail),
+                          {function, r, controllerCode});
+        }
     if (r != 0)
-        callFailed(function, r,
-                   "points " + std::to_string(from) + " to " + std::to_string(to) + " of OUT" + std::to_string(output + 1),
-                   r == ZDS4_RESULT_INVALID_PARAMETER ? refusedStatus : kExitCallFailed);
+        callFailed(function, r, range, r == ZDS4_RESULT_INVALID_PARAMETER ? refusedStatus : kExitCallFailed);
     std::vector<int64_t> points;
     points.reserve(n);
     for (size_t i = 0; i < n; ++i) {
