@@ -13,8 +13,8 @@ block is silently left out.
 The blocks of one page run in order in one bash, in a fresh folder that holds links to the source
 tree's top-level entries and build/release (and build/sanitize) leading to the build under test, so
 relative paths work as they do in a clone and files the commands write land in the fresh folder.
-Where user namespaces are allowed the page runs in namespaces of its own: a loopback of its own (a
-broker on port 1883 meets no other test's) and a process tree that ends with it.
+Where namespaces are allowed the page runs in namespaces of its own: a loopback of its own (a broker on
+port 1883 meets no other test's), a /tmp of its own and a process tree that ends with it.
 """
 
 import argparse
@@ -111,13 +111,15 @@ def namespaces():
         prefix = ["unshare", *flags, *tail]
         if shutil.which("unshare") and shutil.which("ip") and \
                 subprocess.run(prefix + ["ip link set lo up"], capture_output=True).returncode == 0:
-            return prefix + ['ip link set lo up && exec bash "$0"']
+            # A /tmp of its own too, where that may be mounted: /tmp/zds4-link meets no one else's.
+            return prefix + ['ip link set lo up && { mount -t tmpfs tmpfs /tmp 2>/dev/null; exec bash "$0"; }']
     return ["bash"]
 
 
 def run_page(page, blocks, source, build, prefix):
     failures = []
-    with tempfile.TemporaryDirectory(prefix="doc-commands-") as work:
+    # In the build tree, not under /tmp, which a page's namespace may replace.
+    with tempfile.TemporaryDirectory(prefix="doc-commands-", dir=build) as work:
         work = Path(work)
         for entry in source.iterdir():
             if entry.name not in ("build", ".git"):

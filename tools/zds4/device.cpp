@@ -1,7 +1,11 @@
 #include "device.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "errors.h"
 #include "output.h"
@@ -65,12 +69,27 @@ std::vector<DeviceEntry> listDevices() {
 }
 
 // A --device that names a port by its path (it holds a "/"): the port is added to ZDS4_PORTS for
-// this process, under its file name where that is short enough for a serial number. Returns the
-// serial number to open.
+// this process, under its file name where that is short enough for a serial number, unless
+// ZDS4_PORTS names it already. Returns the serial number to open.
 std::string addPortOfPath(const std::string &path) {
+    const char *ports = std::getenv("ZDS4_PORTS");
+    // A port ZDS4_PORTS names already (by any name of the file) is opened under its serial number there.
+    struct stat wanted{};
+    if (ports && ::stat(path.c_str(), &wanted) == 0) {
+        std::string_view rest = ports;
+        while (!rest.empty()) {
+            const std::string_view entry = rest.substr(0, rest.find(','));
+            rest.remove_prefix(std::min(rest.size(), entry.size() + 1));
+            const size_t equals = entry.find('=');
+            const std::string entryPath(equals == std::string_view::npos ? entry : entry.substr(equals + 1));
+            struct stat named{};
+            if (::stat(entryPath.c_str(), &named) == 0 && named.st_dev == wanted.st_dev && named.st_ino == wanted.st_ino)
+                return std::string(equals == std::string_view::npos ? entry.substr(entry.find_last_of('/') + 1)
+                                                                    : entry.substr(0, equals));
+        }
+    }
     const std::string name = path.substr(path.find_last_of('/') + 1);
     const std::string serial = !name.empty() && name.size() <= 15 ? name : "PORT";
-    const char *ports = std::getenv("ZDS4_PORTS");
     const std::string entry = serial + "=" + path;
     setenv("ZDS4_PORTS", ports && *ports ? (std::string(ports) + "," + entry).c_str() : entry.c_str(), 1);
     return serial;
