@@ -9,7 +9,8 @@ namespace {
 
 // Replaces the one {name} field of text by value.
 std::string filled(std::string text, std::string_view name, std::string_view value) {
-    const std::string field = "{" + std::string(name) + "}";
+    std::string field(1, '{');
+    field.append(name).push_back('}');
     if (const size_t at = text.find(field); at != std::string::npos)
         text.replace(at, field.size(), value);
     return text;
@@ -17,7 +18,11 @@ std::string filled(std::string text, std::string_view name, std::string_view val
 
 std::string setting(const char *name) {
     const char *value = std::getenv(name);
-    return value ? "\"" + std::string(value) + "\"" : std::string(kNotSet);
+    if (!value)
+        return std::string(kNotSet);
+    std::string quoted(1, '"');
+    quoted.append(value).push_back('"');
+    return quoted;
 }
 
 // The ttys the FTDI driver has bound, as the library looks for them; none where sysfs is not there.
