@@ -12,7 +12,7 @@ zds4="${ZDS4_DEMO_TOOL:-}"
 if [ -z "$zds4" ]; then
   scripts/install-deps.sh
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" -j "$(nproc)" --target zds4 zds4_python >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target zds4 zds4-sim zds4_python >/dev/null
   zds4="$build/tools/zds4/zds4"
 fi
 [ -x "$zds4" ] || { echo "no-display-demo: no zds4 at $zds4" >&2; exit 1; }
