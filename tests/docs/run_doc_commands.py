@@ -135,7 +135,7 @@ def run_page(page, blocks, source, build, prefix):
         environment["HOME"] = str(work)
         tools = [build / "tools" / "zds4", build / "simulator", build / "tools" / "zds4-gateway"]
         environment["PATH"] = ":".join([*map(str, tools), environment.get("PATH", "/usr/bin:/bin")])
-        subprocess.run(prefix + [str(script)], cwd=work, env=environment, timeout=240)
+        subprocess.run(prefix + [str(script)], cwd=work, env=environment, timeout=120)
         n = 0
         for block in blocks:
             for command, expected in block.commands:
