@@ -21,6 +21,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -30,6 +31,7 @@ from pathlib import Path
 FENCE = re.compile(r"^```(\S*)\s*$")
 NOT_RUN = re.compile(r"^<!-- not run here: .+ -->$")
 VARIES = "<!-- output varies -->"
+PAGE_SECONDS = 120  # for all the commands of one page
 
 
 class Block:
@@ -90,12 +92,12 @@ def line_matches(expected, actual):
 
 
 def script_for(blocks, outputs):
-    """One bash script for a page: each command's output to a file of its own."""
+    """One bash script for a page: each command's output to a file of its own, and a mark once it ended."""
     parts = ["set +e", "exec </dev/null"]
     n = 0
     for block in blocks:
         for command, _ in block.commands:
-            parts.append(f"{{\n{command}\n}} >{outputs}/{n} 2>&1")
+            parts.append(f"{{\n{command}\n}} >{outputs}/{n} 2>&1; : >{outputs}/{n}.done")
             n += 1
     # What a page left running ends with it.
     parts.append("jobs -p | xargs -r kill 2>/dev/null; wait 2>/dev/null; exit 0")
@@ -135,12 +137,20 @@ def run_page(page, blocks, source, build, prefix):
         environment["HOME"] = str(work)
         tools = [build / "tools" / "zds4", build / "simulator", build / "tools" / "zds4-gateway"]
         environment["PATH"] = ":".join([*map(str, tools), environment.get("PATH", "/usr/bin:/bin")])
-        subprocess.run(prefix + [str(script)], cwd=work, env=environment, timeout=120)
+        # A session of its own, so that what a page left behind ends with it where no namespace does it.
+        page_run = subprocess.Popen(prefix + [str(script)], cwd=work, env=environment, start_new_session=True)
+        try:
+            page_run.wait(timeout=PAGE_SECONDS)
+        except subprocess.TimeoutExpired:
+            os.killpg(page_run.pid, signal.SIGKILL)
+            page_run.wait()
         n = 0
         for block in blocks:
             for command, expected in block.commands:
                 path = outputs / str(n)
                 n += 1
+                if path.exists() and not (outputs / f"{n - 1}.done").exists():
+                    failures.append(f"{page}:{block.line}: $ {command}\n  did not end within {PAGE_SECONDS} s")
                 actual = path.read_text(errors="replace").split("\n") if path.exists() else ["(not run)"]
                 if actual and actual[-1] == "":
                     actual.pop()
