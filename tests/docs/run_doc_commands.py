@@ -4,7 +4,9 @@
 A block fenced as ```console is run: each line starting with "$ " is a command (a line ending in "\\"
 goes on), the lines after it up to the next command are what it prints (standard output and error
 together). A line "..." stands for any number of lines, and "..." within a line for any text, so a
-block can show the stable part of an output. A block preceded by <!-- output varies --> is run without comparing its output.
+block can show the stable part of an output. A block preceded by <!-- output varies --> is run without
+comparing its output; one preceded by <!-- needs: PROGRAM... --> is left out (and said so) where one of
+those programs is not on the path.
 
 Any other block that holds "$ " commands must say why it is not run here, with
 <!-- not run here: REASON --> on a line of its own before it; an unmarked one fails the test, so no
@@ -31,12 +33,26 @@ from pathlib import Path
 FENCE = re.compile(r"^```(\S*)\s*$")
 NOT_RUN = re.compile(r"^<!-- not run here: .+ -->$")
 VARIES = "<!-- output varies -->"
+NEEDS = re.compile(r"^<!-- needs: (.+) -->$")
 PAGE_SECONDS = 120  # for all the commands of one page
 
 
 class Block:
-    def __init__(self, page, line, commands, compare):
-        self.page, self.line, self.commands, self.compare = page, line, commands, compare
+    def __init__(self, page, line, commands, compare, needs):
+        self.page, self.line, self.commands, self.compare, self.needs = page, line, commands, compare, needs
+
+
+def marks_before(lines, start):
+    """The <!-- ... --> lines just before line start (blank lines between them allowed)."""
+    marks = []
+    for j in range(start - 1, -1, -1):
+        line = lines[j].strip()
+        if not line:
+            continue
+        if not (line.startswith("<!--") and line.endswith("-->")):
+            break
+        marks.append(line)
+    return marks
 
 
 def blocks_of(page, text, problems):
@@ -57,9 +73,9 @@ def blocks_of(page, text, problems):
             body.append(lines[i])
             i += 1
         i += 1
-        before = next((lines[j] for j in range(start - 1, -1, -1) if lines[j].strip()), "")
+        marks = marks_before(lines, start)
         if language != "console":
-            if any(line.startswith("$ ") for line in body) and not NOT_RUN.match(before.strip()):
+            if any(line.startswith("$ ") for line in body) and not any(NOT_RUN.match(m) for m in marks):
                 problems.append(f"{page}:{start + 1}: a block with commands is neither ```console nor "
                                 "marked <!-- not run here: REASON -->")
             continue
@@ -73,7 +89,8 @@ def blocks_of(page, text, problems):
                 commands[-1][1].append(line)
             elif line.strip():
                 problems.append(f"{page}:{start + 1}: a console block must begin with a \"$ \" command")
-        found.append(Block(page, start + 1, commands, before.strip() != VARIES))
+        needs = [name for m in marks if (n := NEEDS.match(m)) for name in n.group(1).split()]
+        found.append(Block(page, start + 1, commands, VARIES not in marks, needs))
     return found
 
 
@@ -118,7 +135,7 @@ def namespaces():
     return ["bash"]
 
 
-def run_page(page, blocks, source, build, prefix):
+def run_page(page, blocks, source, build, prefix, skipped):
     failures = []
     # In the build tree, not under /tmp, which a page's namespace may replace.
     with tempfile.TemporaryDirectory(prefix="doc-commands-", dir=build) as work:
@@ -137,6 +154,15 @@ def run_page(page, blocks, source, build, prefix):
         environment["HOME"] = str(work)
         tools = [build / "tools" / "zds4", build / "simulator", build / "tools" / "zds4-gateway"]
         environment["PATH"] = ":".join([*map(str, tools), environment.get("PATH", "/usr/bin:/bin")])
+        # A block whose programs this machine lacks is left out, and said so.
+        kept = []
+        for block in blocks:
+            missing = [name for name in block.needs if not shutil.which(name, path=environment["PATH"])]
+            if missing:
+                skipped.append(f"{page}:{block.line} (no {', '.join(missing)})")
+            else:
+                kept.append(block)
+        blocks = kept
         # A session of its own, so that what a page left behind ends with it where no namespace does it.
         page_run = subprocess.Popen(prefix + [str(script)], cwd=work, env=environment, start_new_session=True)
         try:
@@ -172,7 +198,7 @@ def main():
     source, build = args.source.resolve(), args.build.resolve()
     pages = [Path(p) for p in args.pages] or [Path("README.md")] + sorted(
         p.relative_to(source) for p in (source / "docs").glob("*.md"))
-    problems, failures = [], []
+    problems, failures, skipped = [], [], []
     prefix = namespaces()
     began = time.monotonic()
     commands = 0
@@ -180,12 +206,14 @@ def main():
         blocks = blocks_of(str(page), (source / page).read_text(), problems)
         if blocks:
             commands += sum(len(b.commands) for b in blocks)
-            failures += run_page(str(page), blocks, source, build, prefix)
+            failures += run_page(str(page), blocks, source, build, prefix, skipped)
     for text in problems + failures:
         print(text, file=sys.stderr)
     own = "own namespaces" if prefix[0] == "unshare" else "no namespaces of its own"
+    for text in skipped:
+        print(f"doc commands: left out {text}")
     print(f"doc commands: {commands} commands of {len(pages)} pages, {len(failures)} failed, "
-          f"{len(problems)} unmarked ({time.monotonic() - began:.1f} s, {own})")
+          f"{len(problems)} unmarked, {len(skipped)} blocks left out ({time.monotonic() - began:.1f} s, {own})")
     return 1 if problems or failures else 0
 
 
