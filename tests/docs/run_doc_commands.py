@@ -14,8 +14,8 @@ block is silently left out.
 
 The blocks of one page run in order in one bash, in a fresh folder that holds links to the source
 tree's top-level entries and build/release (and build/sanitize) leading to the build under test, so
-relative paths work as they do in a clone and files the commands write land in the fresh folder.
-Where namespaces are allowed the page runs in namespaces of its own: a loopback of its own (a broker on
+relative paths work as they do in a clone and files the commands write land in the fresh folder; the
+build's programs are on PATH, as the README's first block puts them. Where namespaces are allowed the page runs in namespaces of its own: a loopback of its own (a broker on
 port 1883 meets no other test's), a /tmp of its own and a process tree that ends with it.
 """
 
@@ -56,7 +56,7 @@ def marks_before(lines, start):
 
 
 def blocks_of(page, text, problems):
-    """The runnable blocks of a page: [(line, [(command, expected lines)], compare)]."""
+    """The console blocks of a page, as Blocks; what is wrong with the page's marking goes to problems."""
     lines = text.split("\n")
     found = []
     i = 0
