@@ -23,6 +23,7 @@
 #include "protocol/buffer_tables.h"
 #include "zds4_facts/buffering_procedure.h"
 #include "zds4_facts/failure_text.h"
+#include "zds4_facts/no_controller.h"
 #include "zds4_facts/point_widths.h"
 #include "zds4_model/model.h"
 
@@ -222,7 +223,13 @@ void writeFailureTexts(std::ostream &cs) {
            << quoted(sample.detail) << ", "
            << quoted(failureSentence("ZDS4_HeadSetupMode", sample.result, sample.controller, sample.detail))
            << " },\n";
-    cs << "        };\n    }\n\n";
+    cs << "        };\n\n        // what an empty device list says: {adapters} one of the Adapters texts, {ports} and {simulator}\n"
+          "        // a variable's value in double quotes or NotSet\n"
+       << "        internal const string NoControllerHint = " << quoted(std::string(kNoControllerHint)) << ";\n"
+       << "        internal const string AdaptersPosix = " << quoted(std::string(kAdaptersPosix)) << ";\n"
+       << "        internal const string AdaptersWindows = " << quoted(std::string(kAdaptersWindows)) << ";\n"
+       << "        internal const string NoAdapter = " << quoted(std::string(kNoAdapter)) << ";\n"
+       << "        internal const string NotSet = " << quoted(std::string(kNotSet)) << ";\n    }\n\n";
 }
 
 // The buffering procedure's settings in their order, each written through

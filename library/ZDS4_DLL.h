@@ -1706,7 +1706,8 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetLowerLimit2JudgeCount(ZDS4_HANDLE hHandle, u
 /**
  * @brief Reads or writes a range of the upper limit 1 limit data, one 11-character text per point.
  *
- * Export ordinal 93. The whole range moves in one exchange, addressed to the system (target "0").
+ * Export ordinal 93. The whole range moves in one exchange, addressed to the system (target "0"); the
+ * controller command "RHZ" reads, "WHZ" writes.
  * \points{1,96000}
  * @param hHandle \handle
  * @param dwIO \io
@@ -1720,7 +1721,8 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferUpperLimit1Data(ZDS4_HANDLE hHandle, uint
 /**
  * @brief Reads or writes a range of the upper limit 2 limit data, one 11-character text per point.
  *
- * Export ordinal 94. The whole range moves in one exchange, addressed to the system (target "0").
+ * Export ordinal 94. The whole range moves in one exchange, addressed to the system (target "0"); the
+ * controller command "RHY" reads, "WHY" writes.
  * \points{1,96000}
  * @param hHandle \handle
  * @param dwIO \io
@@ -1734,7 +1736,8 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferUpperLimit2Data(ZDS4_HANDLE hHandle, uint
 /**
  * @brief Reads or writes a range of the lower limit 1 limit data, one 11-character text per point.
  *
- * Export ordinal 95. The whole range moves in one exchange, addressed to the system (target "0").
+ * Export ordinal 95. The whole range moves in one exchange, addressed to the system (target "0"); the
+ * controller command "RLZ" reads, "WLZ" writes.
  * \points{1,96000}
  * @param hHandle \handle
  * @param dwIO \io
@@ -1748,7 +1751,8 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferLowerLimit1Data(ZDS4_HANDLE hHandle, uint
 /**
  * @brief Reads or writes a range of the lower limit 2 limit data, one 11-character text per point.
  *
- * Export ordinal 96. The whole range moves in one exchange, addressed to the system (target "0").
+ * Export ordinal 96. The whole range moves in one exchange, addressed to the system (target "0"); the
+ * controller command "RLY" reads, "WLY" writes.
  * \points{1,96000}
  * @param hHandle \handle
  * @param dwIO \io
@@ -1768,7 +1772,8 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_BufferLowerLimit2Data(ZDS4_HANDLE hHandle, uint
 /**
  * @brief Uploads buffered points of an output as 11-character measurement texts (+012.345678).
  *
- * Export ordinal 104. The texts are checked and copied unchanged, point TopPoint first, with no
+ * Export ordinal 104. Addresses the output (target "3" or "4"); the controller command "RLA" reads.
+ * The texts are checked and copied unchanged, point TopPoint first, with no
  * separator or terminator. \points{1,99999}
  * @param hHandle \handle
  * @param dwOut \outindex
@@ -1782,7 +1787,8 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferDataNormal(ZDS4_HANDLE hHandle, uint32
  * @brief Uploads buffered points of an output in the compressed difference form, as 12-character texts
  *        (+0012.345678).
  *
- * Export ordinal 105. The controller sends the first value in full and every later one as its change in
+ * Export ordinal 105. Addresses the output (target "3" or "4"); the controller command "RLB" reads.
+ * The controller sends the first value in full and every later one as its change in
  * millionths; the library splits them into texts and, unless asked for the differences, adds them up.
  * Absolute values of 10000 or more keep only their four lowest integer digits. \points{1,99999}
  * @param hHandle \handle
@@ -1799,7 +1805,8 @@ ZDS4_API uint32_t ZDS4_CALL ZDS4_GetBufferDataRapid(ZDS4_HANDLE hHandle, uint32_
 /**
  * @brief Uploads buffered points of an output as 4-byte binary values.
  *
- * Export ordinal 106. Each value is a signed 32-bit count of millionths of the measurement unit, most
+ * Export ordinal 106. Addresses the output (target "3" or "4"); the controller command "RLC" reads.
+ * Each value is a signed 32-bit count of millionths of the measurement unit, most
  * significant byte first (0x000BC614 is 0.771604), copied unchanged. \points{1,99999}
  * @param hHandle \handle
  * @param dwOut \outindex

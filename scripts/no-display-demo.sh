@@ -12,7 +12,7 @@ zds4="${ZDS4_DEMO_TOOL:-}"
 if [ -z "$zds4" ]; then
   scripts/install-deps.sh
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" -j "$(nproc)" --target zds4 zds4_python >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target zds4 zds4-sim zds4_python >/dev/null
   zds4="$build/tools/zds4/zds4"
 fi
 [ -x "$zds4" ] || { echo "no-display-demo: no zds4 at $zds4" >&2; exit 1; }
@@ -49,7 +49,7 @@ echo
 echo "\$ head -5 $csv"
 head -5 "$csv"
 echo
-echo "More: $zds4 --help; README.md, \"From the command line\"."
+echo "More: $zds4 --help; docs/cli.md."
 echo
 echo "The console itself needs a display: start ./run in a desktop session, or on a virtual display with"
 echo "  xvfb-run -a ./run"

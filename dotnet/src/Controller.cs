@@ -298,8 +298,40 @@ namespace Korveth.Zds4
             if (result != Results.DeviceNotFound)
                 return null;
             var devices = Zds4.Devices();
-            return "no controller " + where + " (" + devices.Count + " found"
-                + (devices.Count > 0 ? ": " + string.Join(", ", devices) : "") + ")";
+            if (devices.Count == 0)
+                return "no controller " + where + " (" + NoControllerHint() + ")";
+            return "no controller " + where + " (" + devices.Count + " found: " + string.Join(", ", devices) + ")";
+        }
+
+        // What was looked at and what to try, in the words of every front end.
+        private static string NoControllerHint()
+        {
+            string adapters;
+            if (Environment.OSVersion.Platform == PlatformID.Win32NT)
+            {
+                adapters = FailureTemplates.AdaptersWindows.Replace("{count}", FailureTemplates.NoAdapter);
+            }
+            else
+            {
+                int count = 0;
+                try
+                {
+                    count = System.IO.Directory.GetFileSystemEntries("/sys/bus/usb-serial/drivers/ftdi_sio", "ttyUSB*").Length;
+                }
+                catch (Exception e) when (e is System.IO.IOException || e is UnauthorizedAccessException)
+                {
+                }
+                adapters = FailureTemplates.AdaptersPosix.Replace("{count}",
+                    count > 0 ? count.ToString(CultureInfo.InvariantCulture) : FailureTemplates.NoAdapter);
+            }
+            return FailureTemplates.NoControllerHint.Replace("{adapters}", adapters)
+                .Replace("{ports}", Setting("ZDS4_PORTS")).Replace("{simulator}", Setting("ZDS4_SIMULATOR"));
+        }
+
+        private static string Setting(string name)
+        {
+            string value = Environment.GetEnvironmentVariable(name);
+            return value == null ? FailureTemplates.NotSet : "\"" + value + "\"";
         }
 
         private static string Number(double value) => value.ToString("0.######", CultureInfo.InvariantCulture);

@@ -142,6 +142,19 @@ internal static class BindingTests
         var e = Throws<DeviceNotFoundException>(() => Zds4.Open(5));
         Expect(e.Message.Contains("no controller at index 5 (2 found: SIM00001, SIM00002)"), "the list in: " + e.Message);
         Throws<DeviceNotFoundException>(() => Zds4.Open("NOSUCH"));
+        // With none listed, where the library looked and what to try, as the zds4 tool says it.
+        string simulators = Environment.GetEnvironmentVariable("ZDS4_SIMULATOR");
+        Environment.SetEnvironmentVariable("ZDS4_SIMULATOR", "0");
+        try
+        {
+            var none = Throws<DeviceNotFoundException>(() => Zds4.Open(0));
+            Expect(none.Message.Contains("no controller at index 0 (no controller found: looked at ")
+                   && none.Message.Contains("ZDS4_SIMULATOR (\"0\"); try ZDS4_SIMULATOR=1"), "the hint in: " + none.Message);
+        }
+        finally
+        {
+            Environment.SetEnvironmentVariable("ZDS4_SIMULATOR", simulators);
+        }
     }
 
     private static BufferingOptions Quick(uint points, BufferForm form) =>

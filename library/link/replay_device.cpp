@@ -1,8 +1,9 @@
 // ZDS4_REPLAY: controllers that answer from a recording. Each request must be
 // the next one recorded for that serial number; its recorded reply then comes
-// back with its recorded statuses and pace. Any other request gets no answer,
-// so the call fails as a silent controller makes it fail, and the trace names
-// the first byte that differs.
+// back with its recorded statuses and pace. Any other request is refused as it
+// is written (an I/O error), so the call fails at once instead of waiting out
+// its time-out, and the trace names the recording's line and the first byte
+// that differs.
 #include "link/recording.h"
 
 #include <algorithm>
@@ -145,7 +146,8 @@ public:
         *written = size;
         if (s_.next >= s_.events.size() || s_.events[s_.next].kind != "exchange") {
             mismatch("a request beyond what was recorded before the close: " + recording::quoted(request));
-            return FT_OK;
+            *written = 0;
+            return FT_IO_ERROR;
         }
         const Event &e = s_.events[s_.next];
         const auto differ = std::mismatch(e.request.begin(), e.request.end(), request.begin(), request.end());
@@ -154,7 +156,8 @@ public:
             mismatch("line " + std::to_string(s_.lines[s_.next]) + ": the request differs at byte " +
                      std::to_string(at + 1) + ": recorded " + describeByte(e.request, at) + ", sent " +
                      describeByte(request, at));
-            return FT_OK;
+            *written = 0;
+            return FT_IO_ERROR;
         }
         ++s_.next;
         ++s_.replayed;
@@ -196,7 +199,7 @@ public:
             const Clock::time_point wake =
                 given_ < reply_.size() ? std::min(deadline, dueTime(given_)) : deadline;
             if (Clock::now() >= deadline)
-                return FT_OK; // silence, as recorded or because the request matched nothing
+                return FT_OK; // silence, as recorded
             woken_.wait_until(lock, wake);
         }
     }
@@ -231,7 +234,7 @@ public:
 private:
     // Called with both locks held.
     void mismatch(const std::string &why) {
-        trace("ZDS4_REPLAY: %s: %s\n", s_.serial.c_str(), why.c_str());
+        traceReason(protocol::TraceReason::ReplayRefused, "ZDS4_REPLAY: %s: %s\n", s_.serial.c_str(), why.c_str());
         if (s_.firstMismatch.empty())
             s_.firstMismatch = why;
     }

@@ -85,7 +85,7 @@ void askForLowLatency(int fd, const std::string &path) {
     static std::atomic<bool> told{false};
     if (!granted && !timerLowered && !told.exchange(true))
         trace("serial port %s: low latency not granted and latency_timer not writable; replies wait for the "
-              "adapter's latency timer (see the udev rule in the README)\n",
+              "adapter's latency timer (see the udev rule in docs/configuration.md)\n",
               path.c_str());
 }
 

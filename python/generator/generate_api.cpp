@@ -22,6 +22,7 @@
 #include "settings_module.h"
 #include "zds4_facts/buffering_procedure.h"
 #include "zds4_facts/failure_text.h"
+#include "zds4_facts/no_controller.h"
 #include "zds4_facts/point_widths.h"
 #include "zds4_model/model.h"
 
@@ -157,6 +158,13 @@ int main(int argc, char **argv) {
         py << "    (" << quoted(t.name) << ", " << quoted(t.sentence) << ", " << sourceName(t.source) << ", "
            << quoted(t.unknownMeaning) << "),\n";
     py << ")\n\n";
+
+    py << "# what an empty device list says: str.format templates, {adapters} one of the ADAPTERS_ texts\n"
+       << "NO_CONTROLLER_HINT = " << quoted(std::string(zds4::facts::kNoControllerHint)) << "\n"
+       << "ADAPTERS_POSIX = " << quoted(std::string(zds4::facts::kAdaptersPosix)) << "\n"
+       << "ADAPTERS_WINDOWS = " << quoted(std::string(zds4::facts::kAdaptersWindows)) << "\n"
+       << "NO_ADAPTER = " << quoted(std::string(zds4::facts::kNoAdapter)) << "\n"
+       << "NOT_SET = " << quoted(std::string(zds4::facts::kNotSet)) << "\n\n";
 
     py << "# the buffering procedure's writes in order: (function, takes the output index, value);\n"
           "# the last starts buffering\nBUFFERING_PROCEDURE = (\n";

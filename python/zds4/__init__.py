@@ -4,7 +4,7 @@ ZDS4_DLL shared library.
     import zds4
     for index, serial in zds4.devices():
         print(index, serial)
-    with zds4.open() as dev:                  # device 0; or open(serial="A1234567")
+    with zds4.open() as dev:                  # a zds4.Controller: device 0; or open(serial="A1234567")
         mode = dev.head_setup_mode(head=0)    # read
         dev.head_setup_mode(head=0, value=1)  # write
         out1, out2 = dev.measure()
@@ -20,18 +20,20 @@ from __future__ import annotations
 
 import ctypes
 import os
+import sys
 from typing import List, NamedTuple, Optional
 
 from . import _api
 from ._version import __version__
 from ._binding import library
 from ._checks import uint32
-from .device import Device, _call, binary_value, measurement_value, snake_case
+from .device import Controller, Device, _call, binary_value, measurement_value, snake_case
 from .errors import (ControllerError, DeviceNotFoundError, Error, InvalidParameterError, NoReplyError,
                      controller_meaning, failure_line, raise_call_failure, result_meaning)
 
 __all__ = [
-    "__version__", "DeviceInfo", "Device", "Error", "ControllerError", "InvalidParameterError", "NoReplyError",
+    "__version__", "DeviceInfo", "Controller", "Device", "Error", "ControllerError", "InvalidParameterError",
+    "NoReplyError",
     "DeviceNotFoundError", "devices", "open", "library_version", "result_meaning", "controller_meaning",
     "failure_line", "measurement_value", "binary_value", "snake_case",
 ]
@@ -67,9 +69,31 @@ def devices() -> List[DeviceInfo]:
     return found
 
 
+def _setting(name: str) -> str:
+    value = os.environ.get(name)
+    return _api.NOT_SET if value is None else f'"{value}"'
+
+
+def _adapters() -> str:
+    """The FTDI adapters the kernel's driver has bound, as the library looks for them."""
+    if sys.platform == "win32":
+        return _api.ADAPTERS_WINDOWS.format(count=_api.NO_ADAPTER)
+    try:
+        count = sum(1 for name in os.listdir("/sys/bus/usb-serial/drivers/ftdi_sio") if name.startswith("ttyUSB"))
+    except OSError:
+        count = 0
+    return _api.ADAPTERS_POSIX.format(count=count or _api.NO_ADAPTER)
+
+
+def _no_controller_hint() -> str:
+    """What was looked at and what to try, as every front end says it when it finds no controller."""
+    return _api.NO_CONTROLLER_HINT.format(adapters=_adapters(), ports=_setting("ZDS4_PORTS"),
+                                          simulator=_setting("ZDS4_SIMULATOR"))
+
+
 def _known(found: List[DeviceInfo]) -> str:
     if not found:
-        return "no controller found"
+        return _no_controller_hint()
     return f"{len(found)} found: " + " ".join(d.serial for d in found)
 
 
@@ -83,13 +107,15 @@ def _opened(function: str, handle: ctypes.c_void_p, detail: str, *arguments: obj
 
 
 def open(serial: Optional[str] = None, index: int = 0, *, bcc: bool = False,
-         timeout_ms: Optional[int] = None) -> Device:
+         timeout_ms: Optional[int] = None) -> Controller:
     """Opens a controller by serial number, or by its index in devices().
 
     ``bcc`` is the device's default for every call (each method also takes
     ``bcc=``); ``timeout_ms`` sets the driver's read and write time-outs per
     byte in milliseconds, as the zds4 tool's --timeout (the library opens with
-    10 s). A controller that is not listed raises DeviceNotFoundError."""
+    10 s). A controller that is not listed raises DeviceNotFoundError; with
+    none listed at all, its message says where the library looked and what to
+    try."""
     if serial is not None and not isinstance(serial, str):
         raise TypeError(f"serial must be a str, not {type(serial).__name__}")
     # An index that does not fit 32 bits must not wrap onto another controller.
@@ -109,7 +135,7 @@ def open(serial: Optional[str] = None, index: int = 0, *, bcc: bool = False,
                                       f"no controller at index {index} ({_known(found)})")
         serial = found[index].serial
         _opened("ZDS4_OpenByIndex", handle, f"index {index}", index, ctypes.byref(handle))
-    device = Device(handle.value or 0, serial, bcc=bcc)
+    device = Controller(handle.value or 0, serial, bcc=bcc)
     if timeout is not None:
         try:
             device.set_timeouts(timeout)
@@ -126,3 +152,8 @@ def library_version() -> str:
     _call("ZDS4_Maintenance", _maintenance_code(), None, None, None, ctypes.byref(request))
     high, low = request.Value1, request.Value2
     return f"{high >> 16}.{high & 0xFFFF}.{low >> 16}.{low & 0xFFFF}"
+
+
+def __dir__() -> List[str]:
+    # The public names only: not the modules and helpers imported to build them.
+    return sorted(__all__)

@@ -14,13 +14,15 @@ from . import _api, _points
 from ._binding import BufferDataRequest, LimitDataRequest, MaintenanceLink, MaintenanceRequest, library
 from ._checks import integer, uint32
 from ._settings import Settings
-from .errors import Error, InvalidParameterError, RESULT_INVALID_PARAMETER, raise_call_failure
+from .errors import (ControllerError, Error, InvalidParameterError, RESULT_INVALID_PARAMETER, error_for,
+                     raise_call_failure)
 
 READ = 0
 WRITE = 1
 
 _TIMEOUTS_OPERATION = 0x54050607  # maintenance T: the driver's read and write time-outs
 _FORMS = ("normal", "rapid", "binary")
+_BEYOND_STORED_POINTS = 0x07  # the controller error of a range beyond the stored points
 _BUFFER_FUNCTIONS = {
     "normal": "ZDS4_GetBufferDataNormal",
     "rapid": "ZDS4_GetBufferDataRapid",
@@ -67,8 +69,9 @@ def _output(out: Any) -> int:
     return number
 
 
-class Device(Settings):
-    """An open controller. Use it as a context manager, or call close().
+class Controller(Settings):
+    """An open controller, as zds4.open() gives it (the .NET binding's
+    Controller). Use it as a context manager, or call close().
 
     Every one of the library's 110 setting, state and action functions is a
     method named after it in snake case: ``dev.head_setup_mode(head=0)`` reads,
@@ -99,7 +102,7 @@ class Device(Settings):
             handle, self._handle = self._handle, None
             _call("ZDS4_Close", handle)
 
-    def __enter__(self) -> "Device":
+    def __enter__(self) -> "Controller":
         return self
 
     def __exit__(self, *exc_info: Any) -> None:
@@ -107,7 +110,7 @@ class Device(Settings):
 
     def __repr__(self) -> str:
         state = "closed" if self.closed else f"handle {self._handle}"
-        return f"<zds4.Device {self.serial or '?'} {state}>"
+        return f"<zds4.Controller {self.serial or '?'} {state}>"
 
     def _bcc(self, bcc: Optional[bool]) -> bool:
         return self.bcc if bcc is None else bool(bcc)
@@ -177,7 +180,19 @@ class Device(Settings):
         arguments: List[Any] = [self.handle, out, ctypes.byref(request)]
         if form == "rapid":
             arguments.append(ctypes.byref(ctypes.c_int32(1 if differences else 0)))
-        _call(function, *arguments, self._bcc(bcc), detail=f"points {first} to {last} of OUT{out + 1}")
+        detail = f"points {first} to {last} of OUT{out + 1}"
+        try:
+            _call(function, *arguments, self._bcc(bcc), detail=detail)
+        except ControllerError as refused:
+            if refused.controller != _BEYOND_STORED_POINTS:
+                raise
+            # Say how many points there are, as the zds4 tool does.
+            try:
+                stored = self.get_buffer_final_data_point(out, bcc=bcc)
+            except Error:
+                raise refused from None
+            raise error_for(function, refused.result, refused.controller,
+                            f"{detail} asked for, {stored} stored") from None
         if np is not None:
             if form == "binary":
                 return _points.binary_array(np, data, count)
@@ -292,3 +307,7 @@ def _measurement_text(value: float) -> bytes:
     if len(text) != 11 or not math.isfinite(value):
         raise ValueError(f"{value} does not fit a measurement text (-999.999999 to +999.999999)")
     return text
+
+
+# The name of the class before it took the .NET binding's: code written against it keeps working.
+Device = Controller

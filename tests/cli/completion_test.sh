@@ -33,4 +33,9 @@ touch "$files/upper1.csv"
 expect "$files/upper1.csv" zds4 limit get upper1 "$files/up"
 rm -rf "$files"
 expect "--interval" zds4 measure --int
+# Only the index option of the named function, and --help once.
+expect "--head --help" zds4 get HeadSetupMode --he
+expect "--out" zds4 set outspan --o
+expect "" zds4 get CmnSamplingCycle --o
+expect "--help" zds4 measure --he
 exit $failed

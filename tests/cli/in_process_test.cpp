@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cli_support.h"
+#include "zds4_facts/no_controller.h"
 #include "errors.h"
 #include "interrupt.h"
 #include "zds4_sim/simulated_transport.h"
@@ -193,7 +194,7 @@ TEST_F(ZdsTool, FailuresAreOneLineWithTheirExitStatus) {
     setenv("ZDS4_SIMULATOR", "0", 1);
     const ToolRun none = runInProcess({"get", "HeadSetupMode"});
     EXPECT_EQ(none.status, kExitNoDevice);
-    EXPECT_EQ(none.err, "zds4: no controller at index 0 (no controller found)\n");
+    EXPECT_EQ(none.err, "zds4: no controller at index 0 (" + facts::noControllerHint() + ")\n");
 
     // Configuration the library ignores is said once on standard error, and lists nothing.
     struct Ignored {
@@ -208,12 +209,13 @@ TEST_F(ZdsTool, FailuresAreOneLineWithTheirExitStatus) {
     for (const Ignored &i : ignored) {
         setenv("ZDS4_SIMULATOR", i.simulator, 1);
         setenv("ZDS4_PORTS", i.ports, 1);
+        // An empty list says once, after the warnings, where the tool looked and what to try.
         const ToolRun r = runInProcess({"list"});
         EXPECT_EQ(r.status, kExitOk);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, i.warning);
+        EXPECT_EQ(r.err, i.warning + ("zds4: " + facts::noControllerHint() + "\n"));
         const ToolRun get = runInProcess({"get", "HeadSetupMode"});
-        EXPECT_EQ(get.err, i.warning + std::string("zds4: no controller at index 0 (no controller found)\n"));
+        EXPECT_EQ(get.err, i.warning + ("zds4: no controller at index 0 (" + facts::noControllerHint() + ")\n"));
     }
     unsetenv("ZDS4_PORTS");
 }
@@ -254,7 +256,7 @@ TEST_F(ZdsTool, InterruptOrTimeOutStopsBuffering) {
     const ToolRun interrupted = runInProcess({"buffer", "run", "--points", "96000", "--rate", "15", "--poll", "50"});
     ctrlC.join();
     EXPECT_EQ(interrupted.status, cli::kExitInterrupted);
-    EXPECT_EQ(interrupted.err, "zds4: interrupted; buffering stopped\n");
+    EXPECT_EQ(interrupted.err, "zds4: interrupted; buffering stopped; no point was stored\n");
     cli::clearInterrupt();
     EXPECT_EQ(runInProcess({"get", "ExecBuffering"}).out, "0\n");
 

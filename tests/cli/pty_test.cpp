@@ -25,6 +25,22 @@ protected:
     SimProcess sim{ZDS4_SIM_PROGRAM};
 };
 
+// --device takes a port's path as well as a serial number, as if the path were in ZDS4_PORTS; the
+// same port named twice is the one device under the serial number listed first.
+TEST_F(ZdsOverPty, DeviceTakesThePathOfAPort) {
+    unsetenv("ZDS4_PORTS");
+    const ToolRun byPath = runProgram({"--device", sim.path(), "get", "CmnSamplingCycle"});
+    EXPECT_EQ(byPath.status, 0) << byPath.err;
+    EXPECT_EQ(byPath.out, "3\n");
+    setenv("ZDS4_PORTS", ("PTYSIM=" + sim.path()).c_str(), 1);
+    const ToolRun listed = runProgram({"--device", sim.path(), "get", "CmnSamplingCycle"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    const ToolRun missing = runProgram({"--device", "/dev/zds4-missing", "get", "CmnSamplingCycle"});
+    EXPECT_EQ(missing.status, cli::kExitNoDevice);
+    EXPECT_NE(missing.err.find("zds4: no controller at /dev/zds4-missing (1 found: PTYSIM)"), std::string::npos)
+        << missing.err;
+}
+
 TEST_F(ZdsOverPty, SettingsPersistBetweenRunsAndFailuresKeepTheirStatus) {
     const ToolRun list = runProgram({"list"});
     EXPECT_EQ(list.status, 0) << list.err;
@@ -94,7 +110,7 @@ TEST_F(ZdsOverPty, BufferedPointsAgreeInEveryForm) {
 TEST_F(ZdsOverPty, CtrlCStopsBufferingBeforeTheProgramEnds) {
     const ToolRun run = runProgram({"buffer", "run", "--points", "96000", "--rate", "15", "--poll", "50"}, {}, 500);
     EXPECT_EQ(run.status, cli::kExitInterrupted);
-    EXPECT_EQ(run.err, "zds4: interrupted; buffering stopped\n");
+    EXPECT_EQ(run.err, "zds4: interrupted; buffering stopped; no point was stored\n");
     EXPECT_EQ(runProgram({"get", "ExecBuffering"}).out, "0\n");
     EXPECT_EQ(runProgram({"get", "BufferStoreNum"}).out, "96000\n") << "the settings were written first";
 }

@@ -3,6 +3,7 @@
 // a recording with one request changed is reported at its first differing byte.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <regex>
 
@@ -44,10 +45,16 @@ TEST(RecordAndReplay, ACycleReplaysIntoTheSameCsvAndAChangedRequestIsNamed) {
     ASSERT_NE(at, std::string::npos);
     text[at + 8] = '1';
     std::ofstream(changed, std::ios::binary) << text;
-    const ToolRun mismatch = runProgram({"--timeout", "200", "replay", "--check", "--fast", changed, "--",
-                                         ZDS4_TOOL_PROGRAM, "--timeout", "200", "buffer", "run", "--points", "300",
-                                         "--form", "normal", "--csv", replayed});
+    // Without a time-out of its own: the changed request is refused at once, with the recording's line.
+    const auto start = std::chrono::steady_clock::now();
+    const ToolRun mismatch = runProgram({"replay", "--check", "--fast", changed, "--", ZDS4_TOOL_PROGRAM, "buffer",
+                                         "run", "--points", "300", "--form", "normal", "--csv", replayed});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_NE(mismatch.status, 0);
+    EXPECT_NE(mismatch.err.find("ZDS4_BufferStoreNum: the port was closed or failed: writing 300: the replayed "
+                                "recording holds another request here: line 7: the request differs at byte 13"),
+              std::string::npos)
+        << mismatch.err;
     EXPECT_NE(mismatch.err.find("the request differs at byte 13: recorded \"1\" (0x31), sent \"0\" (0x30)"),
               std::string::npos)
         << mismatch.err;

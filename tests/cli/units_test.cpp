@@ -158,7 +158,7 @@ TEST(FailureReasons, EveryReasonTheLibraryTracesIsExplained) {
     for (const protocol::TraceReasonRow &row : protocol::kTraceReasons) {
         const TraceReason r = row.reason;
         if (r == TraceReason::None || r == TraceReason::Request || r == TraceReason::Reply ||
-            r == TraceReason::PortOpened || r == TraceReason::Configuration)
+            r == TraceReason::PortOpened || r == TraceReason::Configuration || r == TraceReason::ReplayRefused)
             continue; // lines that carry data (checked above), not a failure
         SCOPED_TRACE(row.code);
         const bool port = r >= TraceReason::PortOpened && r <= TraceReason::PortNotOpened;
@@ -179,6 +179,33 @@ TEST(FailureReasons, EveryReasonTheLibraryTracesIsExplained) {
             port ? openFailureReason(coded(r, text)) : exchangeFailureReason(coded(r, text), link);
         EXPECT_NE(reason.find("/dev/ttyUSB0"), std::string::npos) << reason;
     }
+}
+
+TEST(FailureReasons, AReplayedControllerNamesTheRecordingsLineAndTheFirstDifferingByte) {
+    const std::string sent = "ZDS4_HeadSetupMode(), <Send Command : %EE#RMM1**\r>\n";
+    const std::string failed = "ZDS4_HeadSetupMode(), <ERROR : Send failed>\n";
+    struct Case {
+        std::string trace, reason;
+    };
+    const Case cases[] = {
+        {sent + coded(TraceReason::ReplayRefused, "ZDS4_REPLAY: PTYSIM: line 7: the request differs at byte 13: recorded "
+                                                  "\"1\" (0x31), sent \"0\" (0x30)\n") +
+             failed,
+         "the replayed recording holds another request here: line 7: the request differs at byte 13: recorded \"1\" "
+         "(0x31), sent \"0\" (0x30)"},
+        {sent +
+             coded(TraceReason::ReplayRefused,
+                   "ZDS4_REPLAY: PTYSIM: a request beyond what was recorded before the close: \"%EE#RMM1**\\r\"\n") +
+             failed,
+         "the replayed recording holds another request here: a request beyond what was recorded before the close: "
+         "\"%EE#RMM1**\\r\""},
+        {"ZDS4_REPLAY: cannot read /tmp/x.recording; no controller replays it\n", ""},
+        // The same words without the code are no refusal: the front ends read codes, not wording.
+        {sent + "ZDS4_REPLAY: PTYSIM: line 7: the request differs at byte 13\n" + failed, ""},
+        {sent + failed, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(replayRefusal(c.trace), c.reason) << c.trace;
 }
 
 TEST(FailureReasons, ConfigurationWarningsAreTheLinesOfIgnoredSettings) {

@@ -246,8 +246,6 @@ TEST_F(Requests, RefusalsCarryTheToolsLine) {
         {R"({"op": "set", "function": "HeadPeakSearchMinLevel", "head": 0, "value": 401})",
          {"set", "HeadPeakSearchMinLevel", "401", "--head", "0"}},
         {R"({"op": "get", "function": "HeadSetupMod"})", {"get", "HeadSetupMod"}},
-        {R"({"op": "get", "function": "HeadSetupMode", "out": 0})", {"get", "HeadSetupMode", "--out", "0"}},
-        {R"({"op": "get", "function": "CmnSamplingCycle", "head": 0})", {"get", "CmnSamplingCycle", "--head", "0"}},
         {R"({"op": "get", "function": "ExecCaliburation"})", {"get", "ExecCaliburation"}},
         {R"({"op": "set", "function": "GetMeasureValue", "value": 1})", {"set", "GetMeasureValue", "1"}},
         {R"({"op": "set", "function": "OutTriggerDelay", "out": 0, "value": -5})", {"set", "OutTriggerDelay", "-5", "--out", "0"}},
@@ -285,6 +283,11 @@ TEST_F(Requests, MalformedRequestsGetAnErrorReply) {
         {R"({"op": "set", "function": "HeadSetupMode", "value": null})", "zds4-gateway: \"value\" must be a number, not null"},
         {R"({"op": "buffer", "form": "fast"})", "zds4-gateway: \"form\" is normal, binary or rapid, not \"fast\""},
         {R"({"op": "buffer", "out": 2})", "zds4-gateway: \"out\" is 0 (OUT1) or 1 (OUT2), not 2"},
+        // An index of the other kind, in the request's field names, not the tool's options.
+        {R"({"op": "get", "function": "HeadSetupMode", "out": 0})", "zds4-gateway: ZDS4_HeadSetupMode takes \"head\", not \"out\""},
+        {R"({"op": "get", "function": "OutSpan", "head": 1})", "zds4-gateway: ZDS4_OutSpan takes \"out\", not \"head\""},
+        {R"({"op": "get", "function": "CmnSamplingCycle", "head": 0})",
+         "zds4-gateway: ZDS4_CmnSamplingCycle takes neither \"head\" nor \"out\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.request);

@@ -72,6 +72,19 @@ class Sentences(unittest.TestCase):
                     # The tool names itself before a failure that is no library call's.
                     self.assertEqual(str(raised.exception), run.stderr.strip().removeprefix("zds4: "))
 
+    @unittest.skipUnless(TOOL, "ZDS4_TOOL does not name the zds4 tool")
+    def test_no_controller_says_where_it_looked_as_the_tool_does(self):
+        saved = {name: os.environ.get(name) for name in ("ZDS4_SIMULATOR", "ZDS4_PORTS")}
+        self.addCleanup(lambda: [os.environ.pop(n, None) if v is None else os.environ.__setitem__(n, v)
+                                 for n, v in saved.items()])
+        os.environ["ZDS4_SIMULATOR"] = "0"
+        os.environ.pop("ZDS4_PORTS", None)
+        run = subprocess.run([TOOL, "get", "CmnSamplingCycle"], capture_output=True, text=True, timeout=60)
+        with self.assertRaises(zds4.DeviceNotFoundError) as raised:
+            zds4.open()
+        self.assertEqual(str(raised.exception), run.stderr.strip().removeprefix("zds4: "))
+        self.assertIn('ZDS4_SIMULATOR ("0"); try ZDS4_SIMULATOR=1', str(raised.exception))
+
 
 class Kinds(unittest.TestCase):
     def setUp(self):

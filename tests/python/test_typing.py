@@ -20,12 +20,12 @@ import zds4
 class Types(unittest.TestCase):
     def test_setting_methods_are_real_definitions(self) -> None:
         cases: List[Tuple[Callable[..., object], List[str], str]] = [
-            (zds4.Device.head_setup_mode, ["self", "head", "value", "bcc"], "int"),
-            (zds4.Device.out_decision_max, ["self", "out", "value", "bcc"], "float"),
-            (zds4.Device.cmn_sampling_cycle, ["self", "value", "bcc"], "int"),
-            (zds4.Device.get_buffer_state, ["self", "out", "bcc"], "int"),
-            (zds4.Device.get_out_all, ["self", "bcc"], "str"),
-            (zds4.Device.exec_mem_copy, ["self", "source", "destination", "command", "bcc"], "None"),
+            (zds4.Controller.head_setup_mode, ["self", "head", "value", "bcc"], "int"),
+            (zds4.Controller.out_decision_max, ["self", "out", "value", "bcc"], "float"),
+            (zds4.Controller.cmn_sampling_cycle, ["self", "value", "bcc"], "int"),
+            (zds4.Controller.get_buffer_state, ["self", "out", "bcc"], "int"),
+            (zds4.Controller.get_out_all, ["self", "bcc"], "str"),
+            (zds4.Controller.exec_mem_copy, ["self", "source", "destination", "command", "bcc"], "None"),
         ]
         for method, parameters, returns in cases:
             with self.subTest(method=parameters):
@@ -34,6 +34,16 @@ class Types(unittest.TestCase):
                 self.assertEqual(signature.return_annotation, returns)
                 self.assertEqual(signature.parameters["bcc"].kind, inspect.Parameter.KEYWORD_ONLY)
                 self.assertTrue((method.__doc__ or "").startswith("ZDS4_"), method.__doc__)
+
+    def test_the_public_names_are_the_bindings_names(self) -> None:
+        with zds4.open() as device:
+            self.assertIs(type(device), zds4.Controller)
+        self.assertIs(zds4.Device, zds4.Controller, "the earlier name stays an alias")
+        self.assertEqual(dir(zds4), sorted(zds4.__all__))
+        for name in zds4.__all__:
+            self.assertTrue(hasattr(zds4, name), name)
+        # A quantity's limits say whose units they are in.
+        self.assertIn("Limits 0 to 10000000, in the controller's units", zds4.Controller.out_trigger_delay.__doc__ or "")
 
     def test_typed_use(self) -> None:
         with zds4.open() as device:

@@ -1,6 +1,6 @@
 """The package the build put together, made into a wheel and installed into a
 fresh virtual environment, works with nothing else on the paths: it carries
-the library (a platform wheel), declares its version, licence and extras, and the README's example
+the library (a platform wheel), declares its version, licence and extras, and the documented example
 and the quickstart run as shown."""
 
 import os
@@ -27,10 +27,9 @@ print("wheel ok", zds4.devices())
 
 
 def readme_example():
-    """The first Python block of the README's Python section."""
-    text = (SOURCE / "README.md").read_text()
-    section = text[text.index("## From Python"):]
-    return re.search(r"```python\n(.*?)```", section, re.S).group(1)
+    """The first Python block of the Python package's page."""
+    text = (SOURCE / "docs" / "python.md").read_text()
+    return re.search(r"```python\n(.*?)```", text, re.S).group(1)
 
 
 class Wheel(unittest.TestCase):

@@ -171,8 +171,8 @@ TEST_F(Recordings, ASessionReplaysWithoutTheControllerAndOneChangedRequestIsName
     uint32_t v = 1;
     EXPECT_EQ(ZDS4_HeadSetupMode(h, 0, ZDS4_WRITE, &v, true), 0u);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ZDS4_HeadSetupMode(h, 1, ZDS4_READ, &v, true), ZDS4_RESULT_INVALID_TRANSFER);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(190)) << "no answer, as from a silent line";
+    EXPECT_EQ(ZDS4_HeadSetupMode(h, 1, ZDS4_READ, &v, true), ZDS4_RESULT_CONTROLLER_ERROR);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << "refused at once, no time-out";
     EXPECT_EQ(ZDS4_Close(h), 0u);
     std::remove((path_ + "x").c_str());
     bool named = false;

@@ -1,9 +1,11 @@
 #include "buffer_calls.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "errors.h"
 #include "values.h"
+#include "zds4_facts/failure_text.h"
 
 namespace zds4::cli {
 
@@ -18,6 +20,21 @@ void writeInteger(const Device &device, const char *name, uint32_t index, int64_
         callFailed(f.name, r, outside ? std::to_string(value) + " is outside the limits " + limitsText(f)
                                       : "writing " + std::to_string(value));
     }
+}
+
+namespace {
+
+// The controller error code of a range beyond the stored points (the code table's "beyond the points stored").
+constexpr int32_t kBeyondStoredPoints = 0x07;
+
+} // namespace
+
+std::optional<uint32_t> storedPoints(const Device &device, uint32_t output) {
+    const FunctionInfo &f = *findFunction("GetBufferFinalDataPoint");
+    CallValue v;
+    if (f.invoke(device.handle(), output, ZDS4_READ, v, device.bcc()) != 0)
+        return std::nullopt;
+    return v.integer;
 }
 
 const char *formName(Form f) {
@@ -56,10 +73,19 @@ std::vector<int64_t> readPoints(const Device &device, uint32_t output, Form form
         r = ZDS4_GetBufferBinaryData(device.handle(), output, &request, device.bcc());
         break;
     }
+    const std::string range =
+        "points " + std::to_string(from) + " to " + std::to_string(to) + " of OUT" + std::to_string(output + 1);
+    int32_t controllerCode = 0;
+    if (r == ZDS4_RESULT_CONTROLLER_ERROR && ZDS4_GetLastError(&controllerCode) == r &&
+        controllerCode == kBeyondStoredPoints)
+        // A range beyond the stored points: say how many there are (the read resets the last error).
+        if (const std::optional<uint32_t> stored = storedPoints(device, output)) {
+            const std::string detail = range + " asked for, " + std::to_string(*stored) + " stored";
+            throw Failure(kExitCallFailed, facts::failureSentence(function, r, controllerCode, detail),
+                          {function, r, controllerCode});
+        }
     if (r != 0)
-        callFailed(function, r,
-                   "points " + std::to_string(from) + " to " + std::to_string(to) + " of OUT" + std::to_string(output + 1),
-                   r == ZDS4_RESULT_INVALID_PARAMETER ? refusedStatus : kExitCallFailed);
+        callFailed(function, r, range, r == ZDS4_RESULT_INVALID_PARAMETER ? refusedStatus : kExitCallFailed);
     std::vector<int64_t> points;
     points.reserve(n);
     for (size_t i = 0; i < n; ++i) {

@@ -43,6 +43,8 @@ private:
 void writeInteger(const Device &device, const char *name, uint32_t index, int64_t value);
 // "normal", "binary", "rapid"
 const char *formName(Form f);
+// The points stored on one output, or nothing where the read fails (it then says nothing more).
+std::optional<uint32_t> storedPoints(const Device &device, uint32_t output);
 // The cycle's settings written in their order through the open device (out: the output of the event condition).
 void writeBufferSettings(const Device &device, const BufferSettings &s, uint32_t out);
 // Points from..to of one output, as millionths, in the chosen form; a failed read throws its one line.

@@ -1,12 +1,17 @@
 #include "device.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "errors.h"
 #include "escaped_text.h"
 #include "reasons.h"
 #include "zds4_facts/failure_text.h"
+#include "zds4_facts/no_controller.h"
 
 #ifndef ZDS4_TOOL_MAINTENANCE_CODE
 #define ZDS4_TOOL_MAINTENANCE_CODE "MAIN"
@@ -27,7 +32,7 @@ uint32_t codeOf(const char *letters) {
 
 std::string knownSerials(const std::vector<DeviceEntry> &devices) {
     if (devices.empty())
-        return "no controller found";
+        return facts::noControllerHint();
     std::string text = std::to_string(devices.size()) + " found:";
     for (const DeviceEntry &d : devices)
         text += " " + printable(d.serial);
@@ -63,16 +68,67 @@ std::vector<DeviceEntry> listDevices() {
     return devices;
 }
 
+// A --device that names a port by its path (it holds a "/"): the port is added to ZDS4_PORTS for
+// this process, under its file name where that is short enough for a serial number, unless
+// ZDS4_PORTS names it already. Returns the serial number to open.
+std::string addPortOfPath(const std::string &path) {
+    const char *ports = std::getenv("ZDS4_PORTS");
+    // A port ZDS4_PORTS names already (by any name of the file) is opened under its serial number there.
+    struct stat wanted{};
+    if (ports && ::stat(path.c_str(), &wanted) == 0) {
+        std::string_view rest = ports;
+        while (!rest.empty()) {
+            const std::string_view entry = rest.substr(0, rest.find(','));
+            rest.remove_prefix(std::min(rest.size(), entry.size() + 1));
+            const size_t equals = entry.find('=');
+            const std::string entryPath(equals == std::string_view::npos ? entry : entry.substr(equals + 1));
+            struct stat named{};
+            if (::stat(entryPath.c_str(), &named) == 0 && named.st_dev == wanted.st_dev && named.st_ino == wanted.st_ino)
+                return std::string(equals == std::string_view::npos ? entry.substr(entry.find_last_of('/') + 1)
+                                                                    : entry.substr(0, equals));
+        }
+    }
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::string serial = !name.empty() && name.size() <= 15 ? name : "PORT";
+    const std::string entry = serial + "=" + path;
+    setenv("ZDS4_PORTS", ports && *ports ? (std::string(ports) + "," + entry).c_str() : entry.c_str(), 1);
+    return serial;
+}
+
+// The serial number under which the device list kept a port given twice ("A=/p: left out, the same
+// port as B=/q"): an FTDI adapter is listed under its own.
+std::string keptAs(std::string_view trace, const std::string &entry) {
+    const std::string leftOut = entry + ": left out, the same port as ";
+    const size_t at = trace.rfind(leftOut);
+    if (at == std::string_view::npos)
+        return {};
+    const std::string_view kept = trace.substr(at + leftOut.size());
+    return std::string(kept.substr(0, kept.find('=')));
+}
+
 Device::Device(const DeviceOptions &options) : bcc_(options.bcc) {
+    std::optional<std::string> wanted = options.serial;
+    std::string path;
+    if (wanted && wanted->find('/') != std::string::npos) {
+        path = *wanted;
+        wanted = addPortOfPath(path);
+    }
     const std::vector<DeviceEntry> devices = listDevices();
-    if (options.serial) {
+    if (wanted) {
         bool found = false;
         for (const DeviceEntry &d : devices)
-            found = found || d.serial == *options.serial;
+            found = found || d.serial == *wanted;
+        if (!found && !path.empty())
+            if (std::string kept = keptAs(TraceChannel::instance().text(), *wanted + "=" + path); !kept.empty()) {
+                wanted = kept;
+                found = true;
+            }
+        if (!found && !path.empty())
+            throw Failure(kExitNoDevice, "zds4: no controller at " + printable(path) + " (" + knownSerials(devices) + ")");
         if (!found)
-            throw Failure(kExitNoDevice, "zds4: no controller with serial number " + printable(*options.serial) + " (" +
+            throw Failure(kExitNoDevice, "zds4: no controller with serial number " + printable(*wanted) + " (" +
                                              knownSerials(devices) + ")");
-        serial_ = *options.serial;
+        serial_ = *wanted;
         if (const uint32_t r = ZDS4_Open(&handle_, serial_.c_str()); r != 0)
             openFailed("ZDS4_Open", r, printable(serial_));
     } else {

@@ -15,8 +15,12 @@ void callFailed(const char *function, uint32_t result, const std::string &given,
         std::string reason;
         if (result == ZDS4_RESULT_INVALID_TRANSFER)
             reason = exchangeFailureReason(TraceChannel::instance().text(), *link);
-        else if (facts::failureCase(result, controllerError) == facts::FailureCase::PortFailed)
-            reason = "on " + link->port + ": was the adapter unplugged?";
+        else if (facts::failureCase(result, controllerError) == facts::FailureCase::PortFailed) {
+            // A replayed controller refuses, as a failed port, a request its recording does not hold next.
+            reason = replayRefusal(TraceChannel::instance().text());
+            if (reason.empty())
+                reason = "on " + link->port + ": was the adapter unplugged?";
+        }
         if (!reason.empty())
             detail += (detail.empty() ? "" : ": ") + reason;
     }

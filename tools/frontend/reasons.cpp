@@ -53,6 +53,7 @@ constexpr Explanation kExplanations[] = {
     {TraceReason::PortNoDevice, "no device behind {path}: is the adapter plugged in?"},
     {TraceReason::PortNotOpened, "cannot open {path}: {why}"},
     {TraceReason::Configuration, nullptr}, // shown as the library wrote it
+    {TraceReason::ReplayRefused, nullptr}, // replayRefusal() quotes the line
 };
 
 constexpr bool explainsEveryReason() {
@@ -241,6 +242,26 @@ std::string exchangeFailureReason(std::string_view trace, const LinkFacts &link)
         if (line->reason == TraceReason::Reply) {
             const std::string_view reply = withoutCR(field(*line, 1));
             return reply.empty() ? std::string() : refusedReply(reply, request, link.port);
+        }
+    return {};
+}
+
+std::string replayRefusal(std::string_view trace) {
+    // "ZDS4_REPLAY: SERIAL: line N: the request differs at byte M: ...", as the replayed device traced it.
+    const std::vector<protocol::TraceLine> lines = protocol::traceLines(trace);
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        if (line->reason == TraceReason::ReplayRefused) {
+            std::string_view text = line->text;
+            constexpr std::string_view kHead = "ZDS4_REPLAY: ";
+            if (text.substr(0, kHead.size()) == kHead)
+                text.remove_prefix(kHead.size());
+            const size_t serialEnd = text.find(": ");
+            if (serialEnd == std::string_view::npos)
+                return {};
+            text.remove_prefix(serialEnd + 2);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                text.remove_suffix(1);
+            return "the replayed recording holds another request here: " + std::string(text); // escaped by the library
         }
     return {};
 }

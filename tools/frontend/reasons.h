@@ -52,6 +52,9 @@ struct LinkFacts {
 std::string openFailureReason(std::string_view trace);
 // The reason of a failed exchange (result 6) from its trace, or "".
 std::string exchangeFailureReason(std::string_view trace, const LinkFacts &link);
+// Why a replayed controller refused a request (result 4, the port's failure) from its trace: the
+// recording's line and the first byte that differs; or "".
+std::string replayRefusal(std::string_view trace);
 // The serial port opened last in trace, or "".
 std::string openedPort(std::string_view trace);
 // The configuration warnings among the lines of trace.

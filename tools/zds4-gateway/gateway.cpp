@@ -4,6 +4,7 @@
 
 #include "errors.h"
 #include "payloads.h"
+#include "zds4_facts/no_controller.h"
 
 namespace zds4::gateway {
 namespace {
@@ -69,6 +70,9 @@ void Gateway::start() {
         }
     }
     log("serving " + std::to_string(controllers_.size()) + " controller(s); " + describe(config_));
+    if (controllers_.empty() && errors_.empty())
+        log(facts::noControllerHint()); // where it looked, and what to try
+
     for (auto &c : controllers_)
         c->start();
     link_->start();

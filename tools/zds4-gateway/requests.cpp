@@ -78,12 +78,34 @@ json indexed(const cli::FunctionInfo &f, uint32_t i, json value) {
     return reply;
 }
 
+// A head or output index where the function takes the other, or none: said in the request's own
+// field names, before the tool's checks (which name its options) see it.
+void requireIndexFields(const cli::FunctionInfo &f, const json &request) {
+    const bool head = request.contains("head"), out = request.contains("out");
+    const std::string name(f.name);
+    switch (f.index()) {
+    case cli::IndexKind::None:
+        if (head || out)
+            bad(name + " takes neither \"head\" nor \"out\"");
+        return;
+    case cli::IndexKind::Head:
+        if (out)
+            bad(name + " takes \"head\", not \"out\"");
+        return;
+    case cli::IndexKind::Out:
+        if (head)
+            bad(name + " takes \"out\", not \"head\"");
+        return;
+    }
+}
+
 json getOrSet(const cli::Device &device, const json &request, bool set) {
     if (set)
         onlyFields(request, {"function", "head", "out", "value"});
     else
         onlyFields(request, {"function", "head", "out"});
     const cli::FunctionInfo &f = cli::lookUp(text(request, "function"));
+    requireIndexFields(f, request);
     const uint32_t i = cli::chooseIndex(f, {index(request, "head"), index(request, "out")});
     if (!set) {
         cli::requireReadable(f);

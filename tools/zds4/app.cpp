@@ -13,6 +13,7 @@
 #include "record_commands.h"
 #include "output.h"
 #include "reasons.h"
+#include "zds4_facts/no_controller.h"
 
 #include <strings.h>
 #include <algorithm>
@@ -189,7 +190,7 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
     bool trace = false, json = false;
     uint32_t timeout = 0;
     std::string serial;
-    auto *deviceOption = app.add_option("--device", serial, "Serial number of the controller to open")->type_name("SERIAL");
+    auto *deviceOption = app.add_option("--device", serial, "Serial number of the controller to open, or the path of its port (/dev/ttyUSB0)")->type_name("SERIAL|PATH");
     app.add_option("--index", device.index, "Position of the controller in the device list (default 0)")
         ->excludes(deviceOption);
     app.add_flag("--bcc", device.bcc, "Send and check block check characters");
@@ -341,8 +342,13 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
     runOptions.progress = !noProgress;
     Output o{out, err, json, errIsTerminal};
     try {
-        if (*list)
-            listCommand(o);
+        if (*list) {
+            // An empty list says, after what was ignored, where the tool looked and what to try.
+            if (listCommand(o) == 0) {
+                warn();
+                err << "zds4: " << facts::noControllerHint() << "\n";
+            }
+        }
         else if (*functionsCmd)
             functionsCommand(o, namesOnly, longForm);
         else if (*get)

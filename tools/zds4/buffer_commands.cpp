@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "protocol/buffer_tables.h"
 #include "reasons.h"
 #include "values.h"
+#include "zds4_facts/failure_text.h"
 
 namespace zds4::cli {
 namespace {
@@ -34,7 +36,6 @@ uint32_t read(const Device &device, const char *shortName, uint32_t index) {
         callFailed(f.name, r);
     return v.integer;
 }
-
 
 // The command that reads the same points again, for a failure after they were stored.
 std::string readAgainHint(const BufferOutputOptions &b, uint32_t from, size_t count) {
@@ -172,7 +173,12 @@ void bufferAndWait(Output &o, const Device &device, const BufferRunOptions &run)
         if (interruptRequested()) {
             bar.finish();
             buffering.stop();
-            throw Failure(kExitInterrupted, "zds4: interrupted; buffering stopped");
+            // What was stored so far stays in the controller: say how to fetch it.
+            const std::optional<uint32_t> stored = storedPoints(device, out);
+            throw Failure(kExitInterrupted, "zds4: interrupted; buffering stopped" +
+                                                (!stored    ? std::string()
+                                                 : *stored  ? "; " + readAgainHint(run.output, 1, *stored)
+                                                            : std::string("; no point was stored")));
         }
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const uint32_t state = read(device, "GetBufferState", out);

@@ -19,7 +19,8 @@
 
 namespace zds4::cli {
 
-void listCommand(Output &o);
+// Returns the number of controllers listed.
+size_t listCommand(Output &o);
 // longForm adds what each function reads, writes or runs and what its values are.
 void functionsCommand(Output &o, bool namesOnly, bool longForm = false);
 void getCommand(Output &o, const DeviceOptions &d, const std::string &name, const IndexOptions &index);

@@ -47,18 +47,19 @@ void printJson(Output &o, const FunctionInfo &f, uint32_t index, const std::stri
 
 } // namespace
 
-void listCommand(Output &o) {
+size_t listCommand(Output &o) {
     const std::vector<DeviceEntry> devices = listDevices();
     if (o.json) {
         o.out << "[";
         for (size_t i = 0; i < devices.size(); ++i)
             o.out << (i ? ", " : "") << "{\"index\": " << devices[i].index << ", \"serial\": " << jsonString(devices[i].serial) << "}";
         o.out << "]\n";
-        return;
+        return devices.size();
     }
     // A serial number comes from the adapter or the environment: never raw control bytes to a terminal.
     for (const DeviceEntry &d : devices)
         o.out << d.index << "\t" << printable(d.serial) << "\n";
+    return devices.size();
 }
 
 // "installation mode; 0 to 1", with what the values are where that is known ("buffering state of

@@ -32,6 +32,7 @@ enum class TraceReason : uint8_t {
     PortNoDevice,    // not opened: nothing behind the path
     PortNotOpened,   // not opened for another reason (the system's own words)
     Configuration,   // a ZDS4_SIMULATOR or ZDS4_PORTS entry was not taken
+    ReplayRefused,   // a replayed controller met a request its recording does not hold next
 };
 
 struct TraceReasonRow {
@@ -59,6 +60,7 @@ inline constexpr TraceReasonRow kTraceReasons[] = {
     {TraceReason::PortNoDevice, "port-no-device", "serial port %s not opened: %s\n"},
     {TraceReason::PortNotOpened, "port-not-opened", "serial port %s not opened: %s\n"},
     {TraceReason::Configuration, "configuration", nullptr},
+    {TraceReason::ReplayRefused, "replay-refused", nullptr},
 };
 inline constexpr std::size_t kTraceReasonCount = std::size(kTraceReasons);
 
