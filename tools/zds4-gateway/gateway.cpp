@@ -124,7 +124,7 @@ bool Gateway::publishLive(const std::string &topic, const std::string &payload) 
 void Gateway::reply(const Message &request, const std::string &topic, const std::string &payload) {
     const std::string &to = request.responseTopic.empty() ? topic : request.responseTopic;
     if (const int rc = link_->publish({to, payload, 1, false, &request.correlation}); rc != 0)
-        log("a reply on " + to + " was lost: the broker is away");
+        log("a reply on " + to + " was lost: " + BrokerLink::whyNotPublished(rc, to));
 }
 
 bool Gateway::queuePoints(std::vector<Chunk> chunks) {
