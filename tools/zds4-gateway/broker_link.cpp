@@ -168,7 +168,7 @@ std::string BrokerLink::trustedCa() const {
 
 // A failed TLS handshake ends libmosquitto's network thread without a callback of its own; its
 // log line is the one sign. The same files fail the same way again, so it ends the gateway.
-void BrokerLink::onLog(mosquitto *mosq, void *obj, int level, const char *text) {
+void BrokerLink::onLog(mosquitto *, void *obj, int level, const char *text) {
     auto *self = static_cast<BrokerLink *>(obj);
     constexpr std::string_view kTls = "OpenSSL Error";
     if (level != MOSQ_LOG_ERR || !text || std::string_view(text).rfind(kTls, 0) != 0 || self->stopping_.exchange(true))
@@ -179,7 +179,7 @@ void BrokerLink::onLog(mosquitto *mosq, void *obj, int level, const char *text) 
         reason.remove_prefix(colon + 1);
     while (!reason.empty() && reason.front() == ' ')
         reason.remove_prefix(1);
-    mosquitto_disconnect(mosq);
+    // No libmosquitto call here: it logs with its own lock held; its thread ends by itself.
     if (self->handlers_.refused)
         self->handlers_.refused("TLS with the broker " + self->config_.host + ":" + std::to_string(self->config_.port) +
                                 " failed: " + std::string(reason) + " (its certificate checked against " +
