@@ -3,32 +3,41 @@
 #include "protocol/frame_codec.h"
 
 #include <charconv>
-#include <cstdio>
 
 namespace zds4::driver::recording {
 
 std::string quoted(std::string_view bytes) {
-    std::string s = "\"";
-    s.reserve(bytes.size() + 2);
+    // Sized for the worst case (every byte \xNN) and cut to fit: a recorded binary upload is
+    // mostly escapes, and this runs on every exchange while recording.
+    std::string s(bytes.size() * 4 + 2, '\0');
+    char *out = s.data();
+    *out++ = '"';
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
+        char escape = 0;
         switch (b) {
-        case '\r': s += "\\r"; break;
-        case '\n': s += "\\n"; break;
-        case '\t': s += "\\t"; break;
-        case '\\': s += "\\\\"; break;
-        case '"': s += "\\\""; break;
+        case '\r': escape = 'r'; break;
+        case '\n': escape = 'n'; break;
+        case '\t': escape = 't'; break;
+        case '\\': escape = '\\'; break;
+        case '"': escape = '"'; break;
         default:
             if (b >= 0x20 && b < 0x7F) {
-                s += c;
-            } else {
-                char hex[5];
-                std::snprintf(hex, sizeof hex, "\\x%02X", b);
-                s += hex;
+                *out++ = c;
+                continue;
             }
+            *out++ = '\\';
+            *out++ = 'x';
+            frame::hexDigits(b, out);
+            out += 2;
+            continue;
         }
+        *out++ = '\\';
+        *out++ = escape;
     }
-    return s + "\"";
+    *out++ = '"';
+    s.resize(static_cast<std::size_t>(out - s.data()));
+    return s;
 }
 
 namespace {
@@ -42,17 +51,22 @@ std::string fixed(double v, int decimals) {
 
 std::string milliseconds(double ms) { return fixed(ms, 3); }
 
+// Times are seconds since the recording began or milliseconds of one exchange: finite, from 0,
+// and below a year, so that a replay's clock arithmetic can neither overflow nor go backwards.
+constexpr double kLongestTime = 366.0 * 24 * 3600 * 1000;
+
 bool number(std::string_view text, double &out) {
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !(v >= 0 && v <= kLongestTime))
+        return false;
+    out = v;
+    return true;
 }
 
 bool status(std::string_view text, uint32_t &out) {
-    double v = 0;
-    if (!number(text, v) || v < 0 || v > 4294967295.0 || v != static_cast<double>(static_cast<uint32_t>(v)))
-        return false;
-    out = static_cast<uint32_t>(v);
-    return true;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include "link/driver.h"
 #include "link/recording_format.h"
+#include "link/recording_reader.h"
 #include "link/trace.h"
 
 namespace zds4::driver {
@@ -51,28 +52,22 @@ Recording *loadRecording() {
     auto &slot = loaded[path];
     if (slot)
         return slot.get();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        trace("ZDS4_REPLAY: cannot read %s; no controller replays it\n", path);
-        return nullptr;
-    }
     auto recording = std::make_unique<Recording>();
     recording->path = path;
-    std::size_t number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        const std::optional<Event> event = recording::parseEvent(line);
+    std::string why;
+    const bool read = recording::readLines(path, [&](std::string_view line, std::size_t number) {
+        std::optional<Event> event = recording::parseEvent(line);
         if (!event) {
             if (!line.empty() && line[0] != '#' && line != "\r")
                 trace("ZDS4_REPLAY: %s line %lu is no event; passed over\n", path, static_cast<unsigned long>(number));
-            continue;
+            return;
         }
         auto found = std::find_if(recording->scripts.begin(), recording->scripts.end(),
                                   [&](const auto &s) { return s->serial == event->serial; });
         if (found == recording->scripts.end()) {
             if (event->serial.size() > kMaxSerialLength) {
                 trace("ZDS4_REPLAY: serial number %s is too long to list\n", event->serial.c_str());
-                continue;
+                return;
             }
             recording->scripts.push_back(std::make_unique<Script>());
             recording->scripts.back()->serial = event->serial;
@@ -81,8 +76,12 @@ Recording *loadRecording() {
         Script &s = **found;
         if (event->kind == "exchange" && !event->request.empty())
             ++s.recordedExchanges;
-        s.events.push_back(*event);
+        s.events.push_back(std::move(*event));
         s.lines.push_back(number);
+    }, why);
+    if (!read) {
+        trace("ZDS4_REPLAY: cannot replay %s: %s; no controller replays it\n", path, why.c_str());
+        return nullptr;
     }
     slot = std::move(recording);
     return slot.get();
