@@ -5,17 +5,23 @@
 // the first byte that differs.
 #include "link/recording.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "link/driver.h"
 #include "link/recording_format.h"
+#include "link/recording_open.h"
 #include "link/recording_reader.h"
 #include "link/trace.h"
 
@@ -103,7 +109,22 @@ void report(const Recording &recording, Script &s) {
     std::string line = s.serial + ": replayed " + std::to_string(s.replayed) + " of " +
                        std::to_string(s.recordedExchanges) + " recorded exchanges of " + recording.path;
     line += s.firstMismatch.empty() ? "; every request matched\n" : "; first mismatch: " + s.firstMismatch + "\n";
-    std::ofstream(path, std::ios::app | std::ios::binary) << line;
+    // Opened as a recording is: no link followed, no FIFO waited on, a regular file of our own.
+    std::string why;
+    const int fd = openRecordingFile(path, why);
+    if (fd < 0) {
+        trace("ZDS4_REPLAY_REPORT: cannot write %s: %s\n", path, why.c_str());
+        return;
+    }
+#ifdef _WIN32
+    const bool whole = ::_write(fd, line.data(), static_cast<unsigned>(line.size())) == static_cast<int>(line.size());
+    ::_close(fd);
+#else
+    const bool whole = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    ::close(fd);
+#endif
+    if (!whole)
+        trace("ZDS4_REPLAY_REPORT: writing %s failed\n", path);
 }
 
 class ReplayDevice final : public Device {

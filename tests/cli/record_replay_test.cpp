@@ -93,6 +93,10 @@ TEST(RecordAndReplay, ARecordingThatCannotBeKeptFailsTheCommand) {
             EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
         }
     }
+    // Nor does a replay wait on a FIFO that no one writes.
+    const ToolRun replay = runProgram({"replay", fifo, "--", "true"});
+    EXPECT_EQ(replay.status, cli::kExitFile);
+    EXPECT_NE(replay.err.find("cannot replay " + fifo + ": it is not a regular file"), std::string::npos) << replay.err;
     EXPECT_EQ(readFile(victim), "someone's\n");
     struct stat st {};
     ASSERT_EQ(stat(fresh.c_str(), &st), 0);

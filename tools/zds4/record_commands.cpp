@@ -109,6 +109,10 @@ int recordCommand(Output &o, const RecordOptions &r) {
 }
 
 int replayCommand(Output &o, const RecordOptions &r) {
+    // A FIFO would block this check, and the library replays regular files only.
+    struct stat st {};
+    if (stat(r.file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw Failure(kExitFile, "zds4: cannot replay " + r.file + ": it is not a regular file");
     if (!std::ifstream(r.file))
         throw Failure(kExitFile, "zds4: cannot read the recording " + r.file + ": " + std::strerror(errno));
     setenv("ZDS4_REPLAY", r.file.c_str(), 1);
