@@ -143,6 +143,11 @@ TEST(GatewayOnBroker, StatusMeasurementsAndRequests) {
     ASSERT_TRUE(run.waitFor([&] { return !dashboard.messages("plant/a/SIM00002/response").empty(); }, 10000));
     EXPECT_EQ(json::parse(dashboard.messages("plant/a/SIM00002/response").front().payload)["id"], "x1");
 
+    // A payload of a megabyte is refused at once, not queued for the controller.
+    reply = dashboard.request("plant/a/SIM00001/request", std::string(1 << 20, ' '));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(json::parse(reply->payload)["error"], "zds4-gateway: the request is 1048576 bytes long; at most 65536 are taken");
+
     // A response topic nobody can publish on: the reply is lost, and the log says why.
     ASSERT_EQ(dashboard.publish("plant/a/SIM00002/request", R"({"op": "get", "function": "HeadSetupMode"})", 1,
                                 "replies/+/here"), 0);

@@ -4,6 +4,7 @@
 
 #include "errors.h"
 #include "payloads.h"
+#include "request_limits.h"
 
 namespace zds4::gateway {
 namespace {
@@ -167,6 +168,11 @@ void Gateway::onMessage(Message &&m) {
         serial = serial.substr(0, serial.find('/'));
     }
     const auto it = bySerial_.find(serial);
+    // Refused here, so that a controller's waiting requests never hold payloads of megabytes.
+    if (m.payload.size() > kMaxRequestBytes) {
+        reply(m, head + serial + "/response", errorReply("zds4-gateway: " + *oversized(m.payload)));
+        return;
+    }
     if (it == bySerial_.end()) {
         reply(m, head + serial + "/response", errorReply("zds4-gateway: no controller " + serial + " on this gateway"));
         return;
