@@ -200,6 +200,7 @@ internal static class BindingTests
             Throws<ArgumentOutOfRangeException>(() => c.ReadBuffer(5, 1));
             Throws<ArgumentOutOfRangeException>(() => c.ReadBuffer(0, 1));
             Throws<ArgumentOutOfRangeException>(() => c.ReadBuffer(1, 5, (BufferForm)77));
+            Throws<ArgumentOutOfRangeException>(() => c.RunBuffering(new BufferingOptions { Form = (BufferForm)77 }));
             Throws<ArgumentOutOfRangeException>(() => c.ReadBuffer(1, 1u << 28, BufferForm.Normal));
             Throws<ArgumentOutOfRangeException>(() => c.ReadLimitData(4, 1, 2));
             var refused = Throws<InvalidParameterException>(() => c.RunBuffering(new BufferingOptions { Points = 0 }));
