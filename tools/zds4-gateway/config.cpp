@@ -118,7 +118,8 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
         ->envname("ZDS4_GATEWAY_RECONNECT_MAX")->check(CLI::Range(1, 3600))->default_val(c.reconnectMaxS);
     app.add_option("--max-wait", c.maxWaitS, "Longest a buffering cycle may take in seconds")
         ->envname("ZDS4_GATEWAY_MAX_WAIT")->check(CLI::Range(1.0, 86400.0))->default_val(c.maxWaitS);
-    refusePasswordArgument(argc, argv);
+    if (const auto refused = passwordArgument(argc, argv))
+        throw ConfigError(*refused);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &) {
@@ -134,7 +135,8 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
                 for (const std::string &name : o->get_lnames())
                     if (name != "help")
                         known.push_back(name);
-        checkConfigFile(file->as<std::string>(), known);
+        if (const auto refused = configFileRefusal(file->as<std::string>(), known))
+            throw ConfigError(*refused);
     }
     parseBroker(broker, c);
     if (c.tls.certFile.empty() != c.tls.keyFile.empty())

@@ -7,8 +7,6 @@
 #include <fstream>
 #include <string_view>
 
-#include "config.h"
-
 namespace zds4::gateway {
 namespace {
 
@@ -22,18 +20,19 @@ std::string_view trimmed(std::string_view s) {
 
 } // namespace
 
-void refusePasswordArgument(int argc, const char *const *argv) {
+std::optional<std::string> passwordArgument(int argc, const char *const *argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--") // what follows is no option
-            return;
+            break;
         if (a == "--password" || a.rfind("--password=", 0) == 0)
-            throw ConfigError("zds4-gateway: --password is not taken: a password on the command line shows in every "
-                              "process listing; give it in ZDS4_GATEWAY_PASSWORD or in a file (--password-file)");
+            return "zds4-gateway: --password is not taken: a password on the command line shows in every process "
+                   "listing; give it in ZDS4_GATEWAY_PASSWORD or in a file (--password-file)";
     }
+    return std::nullopt;
 }
 
-void checkConfigFile(const std::string &path, const std::vector<std::string> &known) {
+std::optional<std::string> configFileRefusal(const std::string &path, const std::vector<std::string> &known) {
     std::ifstream in(path);
     std::size_t number = 0;
     for (std::string text; std::getline(in, text);) {
@@ -45,11 +44,12 @@ void checkConfigFile(const std::string &path, const std::vector<std::string> &kn
         std::replace(key.begin(), key.end(), '_', '-');
         const std::string where = "zds4-gateway: " + path + " line " + std::to_string(number) + ": ";
         if (key == "password")
-            throw ConfigError(where + "a password is not taken from the configuration file; give it in "
-                                      "ZDS4_GATEWAY_PASSWORD or in a file of its own (password-file)");
+            return where + "a password is not taken from the configuration file; give it in "
+                           "ZDS4_GATEWAY_PASSWORD or in a file of its own (password-file)";
         if (std::find(known.begin(), known.end(), key) == known.end())
-            throw ConfigError(where + "unknown setting \"" + key.substr(0, 64) + "\" (zds4-gateway --help lists them)");
+            return where + "unknown setting \"" + key.substr(0, 64) + "\" (zds4-gateway --help lists them)";
     }
+    return std::nullopt;
 }
 
 std::optional<std::string> passwordFileWarning(const std::string &path) {

@@ -9,13 +9,13 @@
 
 namespace zds4::gateway {
 
-// Throws ConfigError, without the value, when the command line gives --password.
-void refusePasswordArgument(int argc, const char *const *argv);
+// The refusal, without the value, when the command line gives --password.
+std::optional<std::string> passwordArgument(int argc, const char *const *argv);
 
-// Throws ConfigError with the line number for a line of a configuration file
-// that sets no known option (known: long option names without the dashes) or
-// sets the password.
-void checkConfigFile(const std::string &path, const std::vector<std::string> &known);
+// The refusal, with the line number, of a line of a configuration file that
+// sets no known option (known: long option names without the dashes) or sets
+// the password.
+std::optional<std::string> configFileRefusal(const std::string &path, const std::vector<std::string> &known);
 
 // A warning when the password file can be read by its group or by others.
 std::optional<std::string> passwordFileWarning(const std::string &path);
