@@ -6,7 +6,14 @@
 // publishing the same payloads, paced at the same rate (latency) and as fast as
 // it can (the broker's capacity here), and one mosquitto_pub carrying every
 // controller's payloads at their pace, over one connection as the gateway does.
+// CPU per message (cpu_us_per_msg: the process's, over a second after the
+// meter has gone) beside a bare libmosquitto publisher in this process that
+// builds and sends the same payloads at the same pace (BarePublisher).
 #include <benchmark/benchmark.h>
+
+#include <mosquitto.h>
+#include <mqtt_protocol.h>
+#include <time.h>
 
 #include <signal.h>
 #include <spawn.h>
@@ -19,6 +26,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +42,7 @@ using namespace zds4;
 using Clock = std::chrono::steady_clock;
 constexpr double kRate = 1000;        // per controller
 constexpr auto kWindow = std::chrono::seconds(2);
+constexpr auto kCpuWindow = std::chrono::seconds(1);
 bool failed = false;
 
 test::Broker &broker() {
@@ -72,6 +81,22 @@ struct Meter {
     std::vector<int64_t> latencies;
 };
 
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Process CPU per message over kCpuWindow, published counting what went out.
+template <typename Count> void reportCpu(benchmark::State &state, const Count &published) {
+    const uint64_t before = published();
+    const double start = cpuSeconds();
+    std::this_thread::sleep_for(kCpuWindow);
+    const double cpu = cpuSeconds() - start;
+    if (const uint64_t n = published() - before)
+        state.counters["cpu_us_per_msg"] = cpu * 1e6 / static_cast<double>(n);
+}
+
 void report(benchmark::State &state, std::vector<int64_t> latencies, double seconds) {
     std::sort(latencies.begin(), latencies.end());
     const auto at = [&](double q) {
@@ -86,7 +111,8 @@ void report(benchmark::State &state, std::vector<int64_t> latencies, double seco
 void Gateway(benchmark::State &state) {
     const int controllers = static_cast<int>(state.range(0));
     setenv("ZDS4_SIMULATOR", std::to_string(controllers).c_str(), 1);
-    Meter meter("bench/gw/+/measure");
+    std::optional<Meter> meter;
+    meter.emplace("bench/gw/+/measure");
     gateway::Config c;
     c.host = "127.0.0.1";
     c.port = broker().port();
@@ -105,10 +131,12 @@ void Gateway(benchmark::State &state) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     for (auto _ : state) {
-        meter.begin();
+        meter->begin();
         std::this_thread::sleep_for(kWindow);
     }
-    std::vector<int64_t> latencies = meter.end();
+    std::vector<int64_t> latencies = meter->end();
+    meter.reset();
+    reportCpu(state, [&] { return g.stats().measurements; });
     if (latencies.empty()) {
         failed = true;
         state.SkipWithError("no measurement arrived");
@@ -228,7 +256,61 @@ void MosquittoPubFlood(benchmark::State &state) {
     report(state, latencies, seconds);
 }
 
+// What the gateway's messages cost at the least: one libmosquitto client in this process
+// building and publishing the same payloads, one thread per controller at its pace.
+void BarePublisher(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    std::optional<Meter> meter;
+    meter.emplace("bench/bare/+/measure");
+    mosquitto *mosq = mosquitto_new("bench-bare", true, nullptr);
+    mosquitto_int_option(mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    mosquitto_int_option(mosq, MOSQ_OPT_TCP_NODELAY, 1);
+    if (mosquitto_connect(mosq, "127.0.0.1", broker().port(), 30) != MOSQ_ERR_SUCCESS ||
+        mosquitto_loop_start(mosq) != MOSQ_ERR_SUCCESS) {
+        failed = true;
+        state.SkipWithError("the bare publisher did not connect");
+        mosquitto_destroy(mosq);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const nlohmann::json outputs = nlohmann::json::parse(
+        R"([{"output": 1, "value": 0.260655, "strobe": 1, "high": 0, "go": 1, "low": 0, "alarm": 0},)"
+        R"( {"output": 2, "value": -3.268198, "strobe": 1, "high": 0, "go": 1, "low": 0, "alarm": 0}])");
+    std::atomic<uint64_t> published{0};
+    std::atomic<bool> running{true};
+    std::vector<std::thread> publishers;
+    for (auto _ : state) {
+        meter->begin();
+        for (int i = 0; i < n; ++i)
+            publishers.emplace_back([&, i] {
+                const std::string serial = "SIM" + std::to_string(10001 + i).substr(1);
+                const std::string topic = "bench/bare/" + serial + "/measure";
+                const auto period = std::chrono::microseconds(static_cast<int64_t>(1e6 / kRate));
+                auto due = Clock::now();
+                for (uint64_t seq = 1; running; ++seq) {
+                    const std::string payload = gateway::measurementPayload(serial, seq, gateway::nowMicros(), outputs);
+                    if (mosquitto_publish_v5(mosq, nullptr, topic.c_str(), static_cast<int>(payload.size()),
+                                             payload.data(), 0, false, nullptr) == MOSQ_ERR_SUCCESS)
+                        ++published;
+                    due += period;
+                    std::this_thread::sleep_until(due);
+                }
+            });
+        std::this_thread::sleep_for(kWindow);
+    }
+    report(state, meter->end(), std::chrono::duration<double>(kWindow).count());
+    meter.reset();
+    reportCpu(state, [&] { return published.load(); });
+    running = false;
+    for (auto &p : publishers)
+        p.join();
+    mosquitto_disconnect(mosq);
+    mosquitto_loop_stop(mosq, false);
+    mosquitto_destroy(mosq);
+}
+
 BENCHMARK(Gateway)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BarePublisher)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MosquittoPubPaced)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MosquittoPubPacedOneConnection)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MosquittoPubFlood)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -28,7 +28,7 @@ def texts(n):
 
 def rows(table):
     """The read and write mnemonics of a setting table, in row order."""
-    source = open(os.path.join(HERE, "..", "library", "protocol", "setting_tables.h")).read()
+    source = open(os.path.join(HERE, "..", "library", "protocol", "include", "protocol", "setting_tables.h")).read()
     block = source.split("k%sSettings = " % table, 1)[1].split("});", 1)[0]
     return re.findall(r'\{"(R\w\w)", (?:"(W\w\w)"|nullptr)', block)
 
@@ -108,6 +108,31 @@ for i, frame in enumerate(requests):
     seed("sim_request_fuzz", "frame-%d" % i, bytes([63]) + frame)
 seed("sim_request_fuzz", "byte-by-byte", bytes([0]) + b"".join(requests))
 seed("sim_request_fuzz", "late-rest", bytes([0x40 | 4]) + b"".join(requests[:3]))
+
+# The recording reader: recordings as the library writes them, and lines it must refuse.
+recording = (b"# zds4 link recording, format 1\n# process 4242 started 2026-12-31T13:00:00Z\n"
+             b"0.000123 SIM00001 open status=0\n"
+             b'0.001042 SIM00001 exchange request="%EE#RSP5**\\r" write=0 reply="%EE$RSP0000363\\r" read=0 '
+             b"write_ms=0.004 first_ms=0.210 last_ms=0.250 waited_ms=0.300\n"
+             b'0.009000 "with space=" exchange request="" reply="\\x00\\xFF\\t\\"" read=4 write_ms=0.000 '
+             b"waited_ms=10.000\n1.500000 SIM00001 close status=0\r\n")
+seed("recording_reader_fuzz", "session", recording)
+for i, line in enumerate([b"1e300 SIM1 open status=0", b"1 SIM1 exchange first_ms=nan", b"1 SIM1 open status=4294967296",
+                          b'1 SIM1 exchange request="\\x4"', b"1 SIM1 exchange later_key=7 reply=\"x\""]):
+    seed("recording_reader_fuzz", "line-%d" % i, line + b"\n")
+
+# The gateway's requests: each op, and what must be refused early.
+for i, request in enumerate([
+        b'{"op": "get", "function": "HeadSetupMode", "head": 0, "id": 1}',
+        b'{"op": "set", "function": "OutTriggerDelay", "out": 1, "value": 2500}',
+        b'{"op": "set", "function": "ExecMemCopy", "value": [0, 1, 0]}',
+        b'{"op": "set", "function": "OutDecisionMax", "out": 0, "value": "1.5"}',
+        b'{"op": "get", "function": "GetOutAll"}',
+        b'{"op": "buffer", "points": 300, "form": "binary", "out": 1}',
+        b'{"op": "get", "function": "HeadSetupMod"}',
+        b'{"op": "get", "function": "Head\\u0000SetupMode"}',
+        b'{"op": "get", "id": ' + b"[" * 20 + b"]" * 20 + b"}"]):
+    seed("gateway_request_fuzz", "request-%d" % i, request)
 
 for target, seeds in corpus.items():
     folder = os.path.join(HERE, "corpus", target)

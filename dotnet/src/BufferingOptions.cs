@@ -25,6 +25,9 @@ namespace Korveth.Zds4
             // Points and output are the library's to check: its refusal names their limits.
             if (PollInterval < TimeSpan.Zero)
                 throw new ArgumentOutOfRangeException(nameof(PollInterval), PollInterval, "no negative interval");
+            // Refused before the cycle runs, not after it when the points are uploaded.
+            if (!Enum.IsDefined(typeof(BufferForm), Form))
+                throw new ArgumentOutOfRangeException(nameof(Form), Form, "the form is Normal, Binary or Rapid");
         }
     }
 }

@@ -74,31 +74,34 @@ namespace Korveth.Zds4
         public bool Bcc { get; set; }
 
         /// <summary>Whether the controller has been closed.</summary>
-        public bool IsDisposed => _handle.IsClosed;
+        public bool IsDisposed => _handle.IsClosing;
 
         /// <summary>The library's handle, for the raw functions of <see cref="Native"/>.</summary>
         public ControllerHandle SafeHandle
         {
             get
             {
-                if (_handle.IsClosed)
+                if (_handle.IsClosing)
                     throw new ObjectDisposedException(nameof(Controller), "the controller is closed");
                 return _handle;
             }
         }
 
-        /// <summary>Closes the link, throwing when the library's close failed; closing twice does nothing.</summary>
+        /// <summary>Closes the link at once, throwing when the library's close failed; closing twice does
+        /// nothing. A call begun after it throws ObjectDisposedException; a call in flight ends as the
+        /// library's close makes it end.</summary>
         public void Close()
         {
-            if (_handle.IsClosed)
-                return;
-            _handle.Dispose();
-            if (_handle.CloseResult != 0)
+            if (_handle.CloseNow() && _handle.CloseResult != 0)
                 throw Failure("ZDS4_Close", _handle.CloseResult, null);
         }
 
-        /// <summary>Closes the link; never throws, and a second call does nothing.</summary>
-        public void Dispose() => _handle.Dispose();
+        /// <summary>Closes the link as <see cref="Close"/> does; never throws, and a second call does nothing.</summary>
+        public void Dispose()
+        {
+            _handle.CloseNow();
+            _handle.Dispose();
+        }
 
         /// <summary>Sets the link up again (ZDS4_Init): purges both queues.</summary>
         public void Init() => Check("ZDS4_Init", Native.ZDS4_Init(SafeHandle));
@@ -125,6 +128,8 @@ namespace Korveth.Zds4
         public double[] ReadBuffer(uint from, uint to, BufferForm form = BufferForm.Rapid, uint output = 0,
             bool differences = false)
         {
+            if (!Enum.IsDefined(typeof(BufferForm), form))
+                throw new ArgumentOutOfRangeException(nameof(form), form, "the form is Normal, Binary or Rapid");
             BufferRow row = form == BufferForm.Normal ? Tables.NormalRow
                 : form == BufferForm.Rapid ? Tables.RapidRow : Tables.BinaryRow;
             // Checked before anything is allocated: a wild range must not become a wild allocation.

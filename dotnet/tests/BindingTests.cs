@@ -33,6 +33,7 @@ internal static class BindingTests
             Case("ranges are checked before anything is allocated", RangesChecked),
             Case("limit data round trips", LimitDataRoundTrip),
             Case("dispose twice, and use after dispose", DisposeTwice),
+            Case("close while eight threads call closes at once", CloseUnderCallers),
             Case("the records have the header's layout", RecordLayouts),
             Case("failure lines are the shared sentence", FailureLines),
         };
@@ -211,6 +212,8 @@ internal static class BindingTests
         {
             Throws<ArgumentOutOfRangeException>(() => c.ReadBuffer(5, 1));
             Throws<ArgumentOutOfRangeException>(() => c.ReadBuffer(0, 1));
+            Throws<ArgumentOutOfRangeException>(() => c.ReadBuffer(1, 5, (BufferForm)77));
+            Throws<ArgumentOutOfRangeException>(() => c.RunBuffering(new BufferingOptions { Form = (BufferForm)77 }));
             Throws<ArgumentOutOfRangeException>(() => c.ReadBuffer(1, 1u << 28, BufferForm.Normal));
             Throws<ArgumentOutOfRangeException>(() => c.ReadLimitData(4, 1, 2));
             var refused = Throws<InvalidParameterException>(() => c.RunBuffering(new BufferingOptions { Points = 0 }));
@@ -241,6 +244,56 @@ internal static class BindingTests
         Throws<ObjectDisposedException>(() => c.HeadSetupMode(0));
         Throws<ObjectDisposedException>(() => c.ReadBuffer(1, 1));
         // The device is free again.
+        using (var again = Zds4.Open(0))
+            again.HeadSetupMode(0);
+    }
+
+    // Calls begun after Close returns are refused; the ones in flight end with the library's close.
+    private static void CloseUnderCallers()
+    {
+        var c = Zds4.Open(0);
+        int afterClose = 0, refused = 0, other = 0;
+        var closed = new ManualResetEventSlim(false);
+        var callers = new List<Thread>();
+        for (int i = 0; i < 8; ++i)
+        {
+            var t = new Thread(() =>
+            {
+                var stop = Stopwatch.StartNew();
+                while (stop.ElapsedMilliseconds < 3000)
+                {
+                    bool begunAfter = closed.IsSet;
+                    try
+                    {
+                        c.HeadSetupMode(0);
+                        if (begunAfter)
+                            Interlocked.Increment(ref afterClose);
+                    }
+                    catch (ObjectDisposedException)
+                    {
+                        Interlocked.Increment(ref refused);
+                        return;
+                    }
+                    catch (Zds4Exception)
+                    {
+                        if (begunAfter)
+                            Interlocked.Increment(ref other);
+                    }
+                }
+            });
+            t.Start();
+            callers.Add(t);
+        }
+        Thread.Sleep(200);
+        var closing = Stopwatch.StartNew();
+        c.Close();
+        closed.Set();
+        Expect(closing.ElapsedMilliseconds < 1000, "Close to return within a second, not " + closing.ElapsedMilliseconds + " ms");
+        foreach (var t in callers)
+            t.Join();
+        Equal(0, afterClose, "calls that succeeded after Close returned");
+        Equal(0, other, "calls begun after Close that failed otherwise than ObjectDisposedException");
+        Equal(8, refused, "threads refused with ObjectDisposedException");
         using (var again = Zds4.Open(0))
             again.HeadSetupMode(0);
     }

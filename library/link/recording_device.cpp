@@ -1,15 +1,16 @@
 // ZDS4_RECORD: a device that passes every call on and writes down what crossed it.
 #include "link/recording.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #else
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -18,6 +19,7 @@
 
 #include "link/driver.h"
 #include "link/recording_format.h"
+#include "link/recording_open.h"
 #include "link/trace.h"
 
 namespace zds4::driver {
@@ -56,22 +58,18 @@ public:
 #endif
         if (written != static_cast<long long>(line.size()) && !failed_) {
             failed_ = true;
-            trace("ZDS4_RECORD: writing the recording failed; later lines may be missing\n");
+            const std::string why = written < 0 ? std::strerror(errno) : "the disk took only part of a line";
+            recordingFailed("ZDS4_RECORD: writing " + path_ + " failed: " + why + "; later lines may be missing");
         }
     }
 
 private:
-    explicit RecordingFile(const char *path) : start_(Clock::now()) {
-        if (!path || !*path)
-            return;
+    explicit RecordingFile(const char *path) : path_(path), start_(Clock::now()) {
         // The user's own permissions only: a recording holds what the controller said.
-#ifdef _WIN32
-        fd_ = ::_open(path, _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY, _S_IREAD | _S_IWRITE);
-#else
-        fd_ = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
-#endif
+        std::string why;
+        fd_ = openRecordingFile(path, why);
         if (fd_ < 0) {
-            trace("ZDS4_RECORD: cannot open %s; nothing is recorded\n", path);
+            recordingFailed("ZDS4_RECORD: cannot record into " + path_ + ": " + why + "; nothing is recorded");
             return;
         }
         char started[32] = "?";
@@ -91,6 +89,7 @@ private:
         append("# zds4 link recording, format 1\n# process " + std::to_string(pid) + " started " + started + "\n");
     }
 
+    std::string path_;
     int fd_ = -1;
     bool failed_ = false;
     Clock::time_point start_;

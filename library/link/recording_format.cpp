@@ -3,32 +3,107 @@
 #include "protocol/frame_codec.h"
 
 #include <charconv>
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
 
 namespace zds4::driver::recording {
 
-std::string quoted(std::string_view bytes) {
-    std::string s = "\"";
-    s.reserve(bytes.size() + 2);
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        switch (b) {
-        case '\r': s += "\\r"; break;
-        case '\n': s += "\\n"; break;
-        case '\t': s += "\\t"; break;
-        case '\\': s += "\\\\"; break;
-        case '"': s += "\\\""; break;
-        default:
-            if (b >= 0x20 && b < 0x7F) {
-                s += c;
-            } else {
-                char hex[5];
-                std::snprintf(hex, sizeof hex, "\\x%02X", b);
-                s += hex;
-            }
+namespace {
+
+bool escaped(unsigned char b) { return b < 0x20 || b >= 0x7F || b == '\\' || b == '"'; }
+
+// Where the run of plain characters from `at` ends: eight bytes at a time while none of them
+// needs an escape (the classic has-zero-byte test on each byte compared), then one at a time.
+std::size_t plainRun(std::string_view bytes, std::size_t at) {
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    const auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    while (at + 8 <= bytes.size()) {
+        uint64_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 8);
+        const uint64_t special = (v & kHigh) | ((v - 0x20 * kOnes) & ~v & kHigh) | hasZero(v ^ (0x7F * kOnes)) |
+                                 hasZero(v ^ ('\\' * kOnes)) | hasZero(v ^ ('"' * kOnes));
+        if (special)
+            break;
+        at += 8;
+    }
+    while (at < bytes.size() && !escaped(static_cast<unsigned char>(bytes[at])))
+        ++at;
+    return at;
+}
+
+} // namespace
+
+// Every byte's escape as \xNN, made once from the frame codec's digits.
+struct HexEscapes {
+    HexEscapes() {
+        for (int b = 0; b < 256; ++b) {
+            text[b][0] = '\\';
+            text[b][1] = 'x';
+            frame::hexDigits(static_cast<uint8_t>(b), &text[b][2]);
         }
     }
-    return s + "\"";
+    char text[256][4];
+};
+
+void appendQuoted(std::string &out, std::string_view bytes) {
+    // This runs on every exchange while recording, over replies of up to megabytes: long runs
+    // of plain characters are copied whole, everything else gathered in a small buffer.
+    static const HexEscapes hex;
+    constexpr std::size_t kLongRun = 32;
+    out += '"';
+    char buffer[1024];
+    std::size_t held = 0;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (!escaped(b)) {
+            const std::size_t end = plainRun(bytes, i), length = end - i;
+            if (length >= kLongRun || held + length > sizeof buffer) {
+                out.append(buffer, held);
+                held = 0;
+            }
+            if (length >= kLongRun) {
+                out.append(bytes.data() + i, length);
+            } else {
+                std::memcpy(buffer + held, bytes.data() + i, length);
+                held += length;
+            }
+            i = end;
+            continue;
+        }
+        if (held + 4 > sizeof buffer) {
+            out.append(buffer, held);
+            held = 0;
+        }
+        char *to = buffer + held;
+        char two = 0;
+        switch (b) {
+        case '\r': two = 'r'; break;
+        case '\n': two = 'n'; break;
+        case '\t': two = 't'; break;
+        case '\\': two = '\\'; break;
+        case '"': two = '"'; break;
+        default: break;
+        }
+        if (two) {
+            to[0] = '\\';
+            to[1] = two;
+            held += 2;
+        } else {
+            std::memcpy(to, hex.text[b], 4);
+            held += 4;
+        }
+        ++i;
+    }
+    out.append(buffer, held);
+    out += '"';
+}
+
+std::string quoted(std::string_view bytes) {
+    std::string s;
+    s.reserve(bytes.size() + 2);
+    appendQuoted(s, bytes);
+    return s;
 }
 
 namespace {
@@ -42,17 +117,22 @@ std::string fixed(double v, int decimals) {
 
 std::string milliseconds(double ms) { return fixed(ms, 3); }
 
+// Times are seconds since the recording began or milliseconds of one exchange: finite, from 0,
+// and below a year, so that a replay's clock arithmetic can neither overflow nor go backwards.
+constexpr double kLongestTime = 366.0 * 24 * 3600 * 1000;
+
 bool number(std::string_view text, double &out) {
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !(v >= 0 && v <= kLongestTime))
+        return false;
+    out = v;
+    return true;
 }
 
 bool status(std::string_view text, uint32_t &out) {
-    double v = 0;
-    if (!number(text, v) || v < 0 || v > 4294967295.0 || v != static_cast<double>(static_cast<uint32_t>(v)))
-        return false;
-    out = static_cast<uint32_t>(v);
-    return true;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
 } // namespace
@@ -100,16 +180,45 @@ std::string formatEvent(const Event &e) {
     bool plain = !e.serial.empty() && e.serial[0] != '"';
     for (const char c : e.serial)
         plain = plain && c > ' ' && c < 0x7F && c != '=';
-    std::string line = fixed(e.seconds, 6) + " " + (plain ? e.serial : quoted(e.serial)) + " " + e.kind;
-    if (e.kind != "exchange")
-        return line + " status=" + std::to_string(e.status) + "\n";
-    line += " request=" + quoted(e.request) + " write=" + std::to_string(e.writeStatus) + " reply=" + quoted(e.reply) +
-            " read=" + std::to_string(e.readStatus) + " write_ms=" + milliseconds(e.writeMs);
-    if (e.firstMs)
-        line += " first_ms=" + milliseconds(*e.firstMs);
-    if (e.lastMs)
-        line += " last_ms=" + milliseconds(*e.lastMs);
-    return line + " waited_ms=" + milliseconds(e.waitedMs) + "\n";
+    std::string line;
+    // One buffer for the whole line: a reply of megabytes is copied once, not once per concatenation.
+    line.reserve(160 + e.serial.size() + e.request.size() + e.reply.size() + e.reply.size() / 2);
+    line += fixed(e.seconds, 6);
+    line += ' ';
+    if (plain)
+        line += e.serial;
+    else
+        appendQuoted(line, e.serial);
+    line += ' ';
+    line += e.kind;
+    if (e.kind != "exchange") {
+        line += " status=";
+        line += std::to_string(e.status);
+        line += '\n';
+        return line;
+    }
+    line += " request=";
+    appendQuoted(line, e.request);
+    line += " write=";
+    line += std::to_string(e.writeStatus);
+    line += " reply=";
+    appendQuoted(line, e.reply);
+    line += " read=";
+    line += std::to_string(e.readStatus);
+    line += " write_ms=";
+    line += milliseconds(e.writeMs);
+    if (e.firstMs) {
+        line += " first_ms=";
+        line += milliseconds(*e.firstMs);
+    }
+    if (e.lastMs) {
+        line += " last_ms=";
+        line += milliseconds(*e.lastMs);
+    }
+    line += " waited_ms=";
+    line += milliseconds(e.waitedMs);
+    line += '\n';
+    return line;
 }
 
 std::optional<Event> parseEvent(std::string_view line) {

@@ -25,6 +25,7 @@ namespace zds4::driver::recording {
 
 // Bytes as a quoted text: \r \n \t \\ \" and \xNN for any other byte outside 0x20..0x7E.
 std::string quoted(std::string_view bytes);
+void appendQuoted(std::string &out, std::string_view bytes);
 // The bytes of a quoted text that starts at text[at], and where it ends; nullopt if malformed.
 std::optional<std::string> unquoted(std::string_view text, std::size_t &at);
 

@@ -6,17 +6,24 @@
 // that differs.
 #include "link/recording.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "link/driver.h"
 #include "link/recording_format.h"
+#include "link/recording_open.h"
+#include "link/recording_reader.h"
 #include "link/trace.h"
 
 namespace zds4::driver {
@@ -52,28 +59,22 @@ Recording *loadRecording() {
     auto &slot = loaded[path];
     if (slot)
         return slot.get();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        trace("ZDS4_REPLAY: cannot read %s; no controller replays it\n", path);
-        return nullptr;
-    }
     auto recording = std::make_unique<Recording>();
     recording->path = path;
-    std::size_t number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        const std::optional<Event> event = recording::parseEvent(line);
+    std::string why;
+    const bool read = recording::readLines(path, [&](std::string_view line, std::size_t number) {
+        std::optional<Event> event = recording::parseEvent(line);
         if (!event) {
             if (!line.empty() && line[0] != '#' && line != "\r")
                 trace("ZDS4_REPLAY: %s line %lu is no event; passed over\n", path, static_cast<unsigned long>(number));
-            continue;
+            return;
         }
         auto found = std::find_if(recording->scripts.begin(), recording->scripts.end(),
                                   [&](const auto &s) { return s->serial == event->serial; });
         if (found == recording->scripts.end()) {
             if (event->serial.size() > kMaxSerialLength) {
                 trace("ZDS4_REPLAY: serial number %s is too long to list\n", event->serial.c_str());
-                continue;
+                return;
             }
             recording->scripts.push_back(std::make_unique<Script>());
             recording->scripts.back()->serial = event->serial;
@@ -82,8 +83,12 @@ Recording *loadRecording() {
         Script &s = **found;
         if (event->kind == "exchange" && !event->request.empty())
             ++s.recordedExchanges;
-        s.events.push_back(*event);
+        s.events.push_back(std::move(*event));
         s.lines.push_back(number);
+    }, why);
+    if (!read) {
+        trace("ZDS4_REPLAY: cannot replay %s: %s; no controller replays it\n", path, why.c_str());
+        return nullptr;
     }
     slot = std::move(recording);
     return slot.get();
@@ -105,7 +110,22 @@ void report(const Recording &recording, Script &s) {
     std::string line = s.serial + ": replayed " + std::to_string(s.replayed) + " of " +
                        std::to_string(s.recordedExchanges) + " recorded exchanges of " + recording.path;
     line += s.firstMismatch.empty() ? "; every request matched\n" : "; first mismatch: " + s.firstMismatch + "\n";
-    std::ofstream(path, std::ios::app | std::ios::binary) << line;
+    // Opened as a recording is: no link followed, no FIFO waited on, a regular file of our own.
+    std::string why;
+    const int fd = openRecordingFile(path, why);
+    if (fd < 0) {
+        trace("ZDS4_REPLAY_REPORT: cannot write %s: %s\n", path, why.c_str());
+        return;
+    }
+#ifdef _WIN32
+    const bool whole = ::_write(fd, line.data(), static_cast<unsigned>(line.size())) == static_cast<int>(line.size());
+    ::_close(fd);
+#else
+    const bool whole = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    ::close(fd);
+#endif
+    if (!whole)
+        trace("ZDS4_REPLAY_REPORT: writing %s failed\n", path);
 }
 
 class ReplayDevice final : public Device {

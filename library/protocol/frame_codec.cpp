@@ -21,12 +21,16 @@ int hexValue(uint8_t c) {
     return -1;
 }
 
+void hexDigits(uint8_t byte, char out[2]) {
+    out[0] = kHex[byte >> 4];
+    out[1] = kHex[byte & 0x0F];
+}
+
 void bccOf(const uint8_t *bytes, size_t size, char out[2]) {
     uint8_t x = 0;
     for (size_t i = 0; i < size; ++i)
         x ^= bytes[i];
-    out[0] = kHex[x >> 4];
-    out[1] = kHex[x & 0x0F];
+    hexDigits(x, out);
 }
 
 size_t writeTrailer(char *frame, size_t size, bool bcc) {

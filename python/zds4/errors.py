@@ -164,9 +164,10 @@ def refusal_detail(function: str, index: Optional[int], value: Any) -> str:
 
 def _millionths_text(value: float) -> str:
     """A real value to six decimals, rounded half away from zero as the tool shows it."""
-    if not math.isfinite(value):
-        return str(value)
     scaled = value * 1e6
+    # Beyond what six decimals can show (1e308 * 1e6 is inf): as Python writes it, like inf.
+    if not math.isfinite(scaled):
+        return str(value)
     millionths = int(scaled)
     if abs(scaled - millionths) >= 0.5:
         millionths += 1 if scaled > 0 else -1

@@ -3,8 +3,13 @@
 // a recording with one request changed is reported at its first differing byte.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 
 #include "cli_support.h"
@@ -61,6 +66,62 @@ TEST(RecordAndReplay, ACycleReplaysIntoTheSameCsvAndAChangedRequestIsNamed) {
     unsetenv("ZDS4_SIMULATOR");
     for (const std::string &f : {recording, recorded, replayed, changed})
         std::remove(f.c_str());
+}
+
+// A recording that cannot be kept fails the command (exit 4) with its reason, and touches
+// nothing it should not; one that can is the user's alone.
+TEST(RecordAndReplay, ARecordingThatCannotBeKeptFailsTheCommand) {
+    const std::string victim = tempPath("victim"), link = tempPath("link"), fifo = tempPath("fifo"),
+                      fresh = tempPath("fresh.recording"), full = tempPath("full.recording");
+    for (const std::string &f : {victim, link, fifo, fresh, full})
+        std::remove(f.c_str());
+    std::ofstream(victim) << "someone's\n";
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    setenv("ZDS4_SIMULATOR", "1", 1);
+    const std::string get = std::string(ZDS4_TOOL_PROGRAM) + " get CmnSamplingCycle";
+    struct Case {
+        std::string file;
+        std::string command; // through sh -c
+        int status;
+        const char *said;
+    } cases[] = {
+        {link, get, cli::kExitFile, "cannot record into " },
+        {fifo, get, cli::kExitFile, "it is not a regular file"},
+        // No block may be written: the write fails as on a full disk.
+        {full, "trap '' XFSZ; ulimit -f 0; exec " + get, cli::kExitFile, "File too large"},
+        {fresh, get, cli::kExitOk, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const ToolRun run = runProgram({"record", c.file, "--", "sh", "-c", c.command});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.said) {
+            EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        }
+    }
+    // Nor does a replay wait on a FIFO that no one writes.
+    const ToolRun replay = runProgram({"replay", fifo, "--", "true"});
+    EXPECT_EQ(replay.status, cli::kExitFile);
+    EXPECT_NE(replay.err.find("cannot replay " + fifo + ": it is not a regular file"), std::string::npos) << replay.err;
+    EXPECT_EQ(readFile(victim), "someone's\n");
+    struct stat st {};
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    unsetenv("ZDS4_SIMULATOR");
+    for (const std::string &f : {victim, link, fifo, fresh, full})
+        std::remove(f.c_str());
+}
+
+// Text that cannot be written is an error, the help's and the version's too.
+TEST(ToolOutput, HelpAndVersionOnAFullDiskFail) {
+    for (const char *args : {"--help", "--version", "get --help", "record --help"}) {
+        SCOPED_TRACE(args);
+        const std::string command = std::string(ZDS4_TOOL_PROGRAM) + " " + args + " >/dev/full 2>/dev/null";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), cli::kExitFile);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 #include "sim_process.h"
 
@@ -35,7 +36,7 @@ ListingRef RunProcedure(const char* serial, bool wait) {
 }
 
 TEST(ProcedureReplay, TheRecordedProcedureListsTheSamePointsWithoutItsController) {
-    const std::string recording = ::testing::TempDir() + "zds4_procedure.recording";
+    const std::string recording = ::testing::TempDir() + "zds4_procedure-" + std::to_string(getpid()) + ".recording";
     std::remove(recording.c_str());
     ListingRef recorded;
     {

@@ -147,6 +147,18 @@ TEST(GatewayOnBroker, StatusMeasurementsAndRequests) {
     ASSERT_TRUE(run.waitFor([&] { return !dashboard.messages("plant/a/SIM00002/response").empty(); }, kWaitMs));
     EXPECT_EQ(json::parse(dashboard.messages("plant/a/SIM00002/response").front().payload)["id"], "x1");
 
+    // A payload of a megabyte is refused at once, not queued for the controller.
+    reply = dashboard.request("plant/a/SIM00001/request", std::string(1 << 20, ' '));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(json::parse(reply->payload)["error"], "zds4-gateway: the request is 1048576 bytes long; at most 65536 are taken");
+
+    // A response topic nobody can publish on: the reply is lost, and the log says why.
+    ASSERT_EQ(dashboard.publish("plant/a/SIM00002/request", R"({"op": "get", "function": "HeadSetupMode"})", 1,
+                                "replies/+/here"), 0);
+    EXPECT_TRUE(run.waitFor([&] { return run.logText().find("a reply on replies/+/here was lost: no message can be "
+                                                            "published on that topic") != std::string::npos; }, 10000))
+        << run.logText();
+
     // A buffering cycle: its reply, then its points in messages with their index.
     reply = dashboard.request("plant/a/SIM00002/request", R"({"op": "buffer", "points": 300, "form": "binary"})", kWaitMs);
     ASSERT_TRUE(reply);
@@ -314,6 +326,22 @@ TEST(GatewayOnBroker, TlsWithTheConfiguredCaFile) {
         GTEST_SKIP() << "openssl could not make the certificates";
     BrokerOptions options;
     options.listenerExtra = "cafile " + d + "/ca.pem\ncertfile " + d + "/server.pem\nkeyfile " + d + "/server.key\n";
+    // A CA that did not sign the broker's certificate: said, with the file, and final (the gateway ends with 1).
+    const std::string other = "openssl req -x509 -newkey rsa:2048 -nodes -keyout " + d + "/other.key -out " + d +
+                              "/other.pem -days 1 -subj /CN=other-ca >/dev/null 2>&1";
+    ASSERT_EQ(std::system(other.c_str()), 0);
+    {
+        Broker broker(options);
+        Config c = config(broker.port(), "plant/t", 10);
+        c.tls.caFile = d + "/other.pem";
+        GatewayRun run(c);
+        run.gateway.start();
+        ASSERT_TRUE(run.waitFor([&] { return run.gateway.refused().has_value(); }, 10000)) << run.logText();
+        EXPECT_NE(run.gateway.refused()->find("certificate verify failed"), std::string::npos) << *run.gateway.refused();
+        EXPECT_NE(run.gateway.refused()->find("the CA file " + d + "/other.pem"), std::string::npos)
+            << *run.gateway.refused();
+        run.gateway.stop();
+    }
     {
         Broker broker(options);
         Config c = config(broker.port(), "plant/t", 10);

@@ -2,11 +2,15 @@
 // the answers to requests on a simulated controller.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "app.h"
 #include "config.h"
@@ -65,7 +69,7 @@ TEST_F(ConfigTest, BrokerAddresses) {
 }
 
 TEST_F(ConfigTest, CommandLineOverFileOverEnvironment) {
-    const std::string file = ::testing::TempDir() + "gateway.conf";
+    const std::string file = ::testing::TempDir() + "gateway-" + std::to_string(getpid()) + ".conf";
     std::ofstream(file) << "rate = 5\nchunk = 50\nroot = \"plant/line3\"\n";
     setenv("ZDS4_GATEWAY_BROKER", "envhost:2000", 1);
     setenv("ZDS4_GATEWAY_RATE", "7", 1);
@@ -87,7 +91,7 @@ TEST_F(ConfigTest, PasswordOnlyFromEnvironmentOrFileAndNeverDescribed) {
     EXPECT_EQ(c->password, "s3cret-from-env");
     EXPECT_EQ(describe(*c).find("s3cret"), std::string::npos) << describe(*c);
 
-    const std::string file = ::testing::TempDir() + "gateway.password";
+    const std::string file = ::testing::TempDir() + "gateway-" + std::to_string(getpid()) + ".password";
     std::ofstream(file) << "from-file\n";
     c = parse({"--username", "line3", "--password-file", file});
     ASSERT_TRUE(c);
@@ -109,6 +113,50 @@ TEST_F(ConfigTest, RefusedSettings) {
     }
     setenv("ZDS4_GATEWAY_PASSWORD", "x", 1);
     EXPECT_THROW(parse({}), ConfigError); // a password without a user name
+}
+
+TEST_F(ConfigTest, SecretsAreNeverEchoedAndNoSettingIsPassedOver) {
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--username", "u", "--password", "s3cretPW"}, {"--password=s3cretPW"}}) {
+        try {
+            parse(args);
+            ADD_FAILURE() << "a password on the command line was taken";
+        } catch (const ConfigError &e) {
+            EXPECT_EQ(std::string(e.what()).find("s3cretPW"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("--password-file"), std::string::npos) << e.what();
+        }
+    }
+    const std::string file = ::testing::TempDir() + "gateway-keys-" + std::to_string(getpid()) + ".conf";
+    struct Case {
+        const char *text;
+        const char *error; // null: taken
+    } cases[] = {
+        {"# plant 3\nrate = 5\nclient_id = \"line3\"\n", nullptr},
+        {"rate = 5\n\npassword = s3cretPW\n", "line 3: a password is not taken"},
+        {"rate = 5\nbogus = 1\n", "line 2: unknown setting \"bogus\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(file) << c.text;
+        try {
+            parse({"--config", file});
+            EXPECT_FALSE(c.error);
+        } catch (const ConfigError &e) {
+            ASSERT_TRUE(c.error) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("s3cretPW"), std::string::npos) << e.what();
+        }
+    }
+    const std::string pw = ::testing::TempDir() + "gateway-open-" + std::to_string(getpid()) + ".password";
+    std::ofstream(pw) << "pw\n";
+    for (const auto &[mode, warned] : {std::pair{0644, true}, {0640, true}, {0600, false}}) {
+        chmod(pw.c_str(), static_cast<mode_t>(mode));
+        const auto c = parse({"--username", "u", "--password-file", pw});
+        ASSERT_TRUE(c);
+        ASSERT_EQ(c->warnings.size(), warned ? 1u : 0u) << mode;
+        for (const std::string &w : c->warnings)
+            EXPECT_NE(w.find("chmod 600"), std::string::npos) << w;
+    }
 }
 
 TEST_F(ConfigTest, HelpNamesTheTopicsAndVariables) {
@@ -295,6 +343,34 @@ TEST_F(Requests, MalformedRequestsGetAnErrorReply) {
         EXPECT_EQ(reply, (json{{"ok", false}, {"error", c.error}}));
     }
     EXPECT_FALSE(buffered_);
+}
+
+// What anyone who may publish can send: refused with a reason, at once, before any deep walk or search.
+TEST_F(Requests, HostileRequestsAreRefusedBeforeAnyWork) {
+    const auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    struct Case {
+        std::string request;
+        const char *error; // a part of the error line
+    } cases[] = {
+        {R"({"op": "get", "id": )" + nested(100000) + "}", "the request is 200021 bytes long; at most 65536"},
+        {R"({"op": "get", "id": )" + nested(17) + "}", "nests arrays and objects more than 16 deep"},
+        {R"({"op": "get", "function": ")" + std::string(60000, 'x') + R"("})", "\"function\" is 60000 bytes long"},
+        {R"({"op": "get", "function": "Head\u0000SetupMode"})", "\"function\" holds a control character: \"Head\\u0000SetupMode\""},
+        {R"({"op": "set", "function": "OutTriggerDelay", "out": 0, "value": "25\u00000"})", "\"value\" holds a control character"},
+        {R"({"op": ")" + std::string(1000, 'o') + R"("})", "\"op\" is 1000 bytes long"},
+        {R"({"op": "get", "function": "HeadSetupMode", ")" + std::string(50, 'k') + "\\u0000\": 1}", "\\u0000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.request.substr(0, 80));
+        const auto start = std::chrono::steady_clock::now();
+        const json reply = ask(c.request);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(reply["ok"], false);
+        EXPECT_NE(reply["error"].get<std::string>().find(c.error), std::string::npos) << reply["error"];
+        EXPECT_LT(reply["error"].get<std::string>().size(), 300u) << reply["error"];
+    }
+    // Deep enough to be refused is still shallow enough to echo.
+    EXPECT_EQ(ask(R"({"op": "get", "function": "CmnSamplingCycle", "id": )" + nested(15) + "}")["id"], json::parse(nested(15)));
 }
 
 TEST_F(Requests, BufferTakesPointsFormAndOutput) {

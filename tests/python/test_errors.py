@@ -110,6 +110,13 @@ class Kinds(unittest.TestCase):
                 copy = pickle.loads(pickle.dumps(error))
                 self.assertEqual((type(copy), str(copy), copy.function), (kind, str(error), error.function))
 
+    def test_every_real_beyond_the_limits_is_the_same_refusal(self):
+        for value in (1e308, -1e308, 1e300, float("inf"), float("-inf"), 1e16):
+            with self.subTest(value=value):
+                with self.assertRaises(zds4.InvalidParameterError) as raised:
+                    self.device.out_offset_input(0, value)
+                self.assertIn("is outside the limits", str(raised.exception))
+
     def test_wrong_types_and_sizes_name_the_argument_and_send_nothing(self):
         d = self.device
         cases = [

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "ZDS4_DLL.h"
 #include "environment.h"
@@ -63,7 +64,10 @@ TEST(RecordingFormat, EveryByteSurvivesQuotingAndEveryFieldAParse) {
 TEST(RecordingFormat, CommentsAndBrokenLinesAreNoEvents) {
     for (const char *line : {"# zds4 link recording, format 1", "", "x SIM1 open status=0", "1 SIM1 jump status=0",
                              "1 SIM1 exchange request=\"unterminated", "1 SIM1 exchange request=\"\\q\"",
-                             "1 SIM1 open status=-1", "1 SIM1 exchange reply=\"\\x4\""})
+                             "1 SIM1 open status=-1", "1 SIM1 exchange reply=\"\\x4\"", "1 SIM1 open status=nan",
+                             "1 SIM1 open status=4294967296", "1e300 SIM1 open status=0", "inf SIM1 open status=0",
+                             "-1 SIM1 open status=0", "1 SIM1 exchange write_ms=nan", "1 SIM1 exchange first_ms=1e300",
+                             "1 SIM1 exchange last_ms=-0.5", "1 SIM1 exchange waited_ms=inf"})
         EXPECT_FALSE(parseEvent(line)) << line;
     EXPECT_TRUE(parseEvent("1 SIM1 exchange request=\"\" later_key=7 reply=\"x\"")) << "unknown keys are passed over";
 }
@@ -75,7 +79,8 @@ protected:
         test::unsetEnv("ZDS4_REPLAY");
         test::unsetEnv("ZDS4_RECORD");
         test::unsetEnv("ZDS4_REPLAY_TIMING");
-        path_ = ::testing::TempDir() + "zds4_recording_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        path_ = ::testing::TempDir() + "zds4_recording_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::remove(path_.c_str());
     }
     void TearDown() override {

@@ -156,9 +156,14 @@ public:
         return reply;
     }
 
-    int publish(const std::string &topic, const std::string &payload, int qos = 0) {
-        return mosquitto_publish_v5(mosq_, nullptr, topic.c_str(), static_cast<int>(payload.size()), payload.data(), qos,
-                                    false, nullptr);
+    int publish(const std::string &topic, const std::string &payload, int qos = 0, const std::string &responseTopic = {}) {
+        mosquitto_property *props = nullptr;
+        if (!responseTopic.empty())
+            mosquitto_property_add_string(&props, MQTT_PROP_RESPONSE_TOPIC, responseTopic.c_str());
+        const int rc = mosquitto_publish_v5(mosq_, nullptr, topic.c_str(), static_cast<int>(payload.size()),
+                                            payload.data(), qos, false, props);
+        mosquitto_property_free_all(&props);
+        return rc;
     }
 
     std::function<void(const Received &)> onMessage; // runs on the network thread, before the message is kept

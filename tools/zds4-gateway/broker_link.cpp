@@ -1,6 +1,7 @@
 #include "broker_link.h"
 
 #include <cerrno>
+#include <string_view>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -64,6 +65,7 @@ BrokerLink::BrokerLink(const Config &config, LinkHandlers handlers, std::vector<
         mosquitto_destroy(mosq_);
         throw;
     }
+    mosquitto_log_callback_set(mosq_, &BrokerLink::onLog);
     mosquitto_connect_v5_callback_set(mosq_, &BrokerLink::onConnect);
     mosquitto_disconnect_v5_callback_set(mosq_, &BrokerLink::onDisconnect);
     mosquitto_message_v5_callback_set(mosq_, &BrokerLink::onMessage);
@@ -145,6 +147,44 @@ int BrokerLink::publish(const Publication &p, int *mid) {
                                         p.payload.data(), p.qos, p.retain, props);
     mosquitto_property_free_all(&props);
     return rc;
+}
+
+std::string BrokerLink::whyNotPublished(int rc, const std::string &topic) {
+    if (rc == MOSQ_ERR_NO_CONN)
+        return "the broker is away";
+    if (rc == MOSQ_ERR_MALFORMED_UTF8)
+        return "the topic is not valid UTF-8";
+    if (rc == MOSQ_ERR_INVAL && mosquitto_pub_topic_check2(topic.c_str(), topic.size()) != MOSQ_ERR_SUCCESS)
+        return "no message can be published on that topic (empty, or with a wildcard + or #)";
+    if (rc == MOSQ_ERR_OVERSIZE_PACKET)
+        return "the message is larger than the broker takes";
+    return errorText(rc);
+}
+
+std::string BrokerLink::trustedCa() const {
+    if (!config_.tls.caFile.empty())
+        return "the CA file " + config_.tls.caFile;
+    return "the CA folder " + config_.tls.caPath;
+}
+
+// A failed TLS handshake ends libmosquitto's network thread without a callback of its own; its
+// log line is the one sign. The same files fail the same way again, so it ends the gateway.
+void BrokerLink::onLog(mosquitto *, void *obj, int level, const char *text) {
+    auto *self = static_cast<BrokerLink *>(obj);
+    constexpr std::string_view kTls = "OpenSSL Error";
+    if (level != MOSQ_LOG_ERR || !text || std::string_view(text).rfind(kTls, 0) != 0 || self->stopping_.exchange(true))
+        return;
+    // "OpenSSL Error[0]: error:0A000086:SSL routines::certificate verify failed": the reason is the last field.
+    std::string_view reason = text;
+    if (const size_t colon = reason.rfind(':'); colon != std::string_view::npos)
+        reason.remove_prefix(colon + 1);
+    while (!reason.empty() && reason.front() == ' ')
+        reason.remove_prefix(1);
+    // No libmosquitto call here: it logs with its own lock held; its thread ends by itself.
+    if (self->handlers_.refused)
+        self->handlers_.refused("TLS with the broker " + self->config_.host + ":" + std::to_string(self->config_.port) +
+                                " failed: " + std::string(reason) + " (its certificate checked against " +
+                                self->trustedCa() + "); not trying again");
 }
 
 void BrokerLink::onConnect(mosquitto *mosq, void *obj, int rc, int, const mqtt5__property *) {

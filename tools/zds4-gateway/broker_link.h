@@ -64,8 +64,11 @@ public:
     bool listening() const { return listening_; }
     // 0, or libmosquitto's error code; mid receives the message id.
     int publish(const Publication &p, int *mid = nullptr);
+    // Why publish returned rc for this topic, in words for the log.
+    static std::string whyNotPublished(int rc, const std::string &topic);
 
 private:
+    static void onLog(mosquitto *, void *self, int level, const char *text);
     static void onConnect(mosquitto *, void *self, int rc, int flags, const mqtt5__property *);
     static void onDisconnect(mosquitto *, void *self, int rc, const mqtt5__property *);
     static void onMessage(mosquitto *, void *self, const mosquitto_message *, const mqtt5__property *);
@@ -76,6 +79,7 @@ private:
     // One attempt to begin the connection; once one succeeds, libmosquitto's own
     // network thread runs and reconnects by itself.
     bool beginConnection();
+    std::string trustedCa() const; // for a TLS failure's line
 
     const Config &config_;
     LinkHandlers handlers_;

@@ -1,5 +1,7 @@
 #include "config.h"
 
+#include "config_checks.h"
+
 #include <unistd.h>
 
 #include <cctype>
@@ -117,6 +119,8 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
         ->envname("ZDS4_GATEWAY_RECONNECT_MAX")->check(CLI::Range(1, 3600))->default_val(c.reconnectMaxS);
     app.add_option("--max-wait", c.maxWaitS, "Longest a buffering cycle may take in seconds")
         ->envname("ZDS4_GATEWAY_MAX_WAIT")->check(CLI::Range(1.0, 86400.0))->default_val(c.maxWaitS);
+    if (const auto refused = passwordArgument(argc, argv))
+        throw ConfigError(*refused);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &) {
@@ -128,13 +132,26 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
     } catch (const CLI::ParseError &e) {
         throw ConfigError(std::string("zds4-gateway: ") + e.what() + " (zds4-gateway --help says more)");
     }
+    if (const CLI::Option *file = app.get_config_ptr(); file && file->count() > 0) {
+        std::vector<std::string> known;
+        for (const CLI::Option *o : app.get_options())
+            if (o != file)
+                for (const std::string &name : o->get_lnames())
+                    if (name != "help")
+                        known.push_back(name);
+        if (const auto refused = configFileRefusal(file->as<std::string>(), known))
+            throw ConfigError(*refused);
+    }
     parseBroker(broker, c);
     if (c.tls.certFile.empty() != c.tls.keyFile.empty())
         throw ConfigError("zds4-gateway: --cert and --key go together");
     if (!c.tls.certFile.empty() && !c.tls.enabled())
         throw ConfigError("zds4-gateway: a client certificate needs TLS: give --cafile or --capath");
-    if (!passwordFile.empty())
+    if (!passwordFile.empty()) {
         c.password = readPasswordFile(passwordFile);
+        if (auto warning = passwordFileWarning(passwordFile))
+            c.warnings.push_back(std::move(*warning));
+    }
     else if (const char *p = std::getenv("ZDS4_GATEWAY_PASSWORD"))
         c.password = p;
     if (!c.password.empty() && c.username.empty())

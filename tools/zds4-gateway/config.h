@@ -37,6 +37,7 @@ struct Config {
     int reconnectMinS = 1;      // backoff grows from here to the maximum
     int reconnectMaxS = 30;
     double maxWaitS = 600;      // longest a buffering cycle may take
+    std::vector<std::string> warnings; // for the log at start (a password file others can read)
 };
 
 struct ConfigError : std::runtime_error {

@@ -43,7 +43,7 @@ uint32_t readInteger(const cli::Device &device, const char *name, uint32_t index
 
 Controller::Controller(const Config &config, Outlet &outlet, const std::string &serial)
     : config_(config), outlet_(outlet), serial_(serial), prefix_(config.root + "/" + serial + "/"),
-      device_(options(config, serial)) {
+      device_(options(config, serial)), measure_(*cli::findFunction("GetOutAll")) {
     periodUs_ = config.measureRate > 0 ? static_cast<int64_t>(1e6 / config.measureRate) : 0;
 }
 
@@ -128,7 +128,7 @@ void Controller::measureIfDue() {
     nextDueUs_ += periodUs_;
     if (nextDueUs_ < now)
         nextDueUs_ = now + periodUs_;
-    const cli::FunctionInfo &f = *cli::findFunction("GetOutAll");
+    const cli::FunctionInfo &f = measure_;
     try {
         const cli::CallValue v = cli::readSetting(device_, f, 0);
         const int64_t at = nowMicros();

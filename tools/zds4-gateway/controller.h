@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "broker_link.h"
+#include "catalogue.h"
 #include "config.h"
 #include "device.h"
 #include "point_queue.h"
@@ -66,6 +67,7 @@ private:
     const std::string serial_;
     const std::string prefix_;
     cli::Device device_;
+    const cli::FunctionInfo &measure_; // looked up once: a name search costs more than the reading's payload
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;

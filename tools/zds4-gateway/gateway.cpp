@@ -4,6 +4,7 @@
 
 #include "errors.h"
 #include "payloads.h"
+#include "request_limits.h"
 #include "zds4_facts/no_controller.h"
 
 namespace zds4::gateway {
@@ -128,7 +129,7 @@ bool Gateway::publishLive(const std::string &topic, const std::string &payload) 
 void Gateway::reply(const Message &request, const std::string &topic, const std::string &payload) {
     const std::string &to = request.responseTopic.empty() ? topic : request.responseTopic;
     if (const int rc = link_->publish({to, payload, 1, false, &request.correlation}); rc != 0)
-        log("a reply on " + to + " was lost: the broker is away");
+        log("a reply on " + to + " was lost: " + BrokerLink::whyNotPublished(rc, to));
 }
 
 bool Gateway::queuePoints(std::vector<Chunk> chunks) {
@@ -171,6 +172,11 @@ void Gateway::onMessage(Message &&m) {
         serial = serial.substr(0, serial.find('/'));
     }
     const auto it = bySerial_.find(serial);
+    // Refused here, so that a controller's waiting requests never hold payloads of megabytes.
+    if (m.payload.size() > kMaxRequestBytes) {
+        reply(m, head + serial + "/response", errorReply("zds4-gateway: " + *oversized(m.payload)));
+        return;
+    }
     if (it == bySerial_.end()) {
         reply(m, head + serial + "/response", errorReply("zds4-gateway: no controller " + serial + " on this gateway"));
         return;

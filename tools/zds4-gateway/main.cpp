@@ -36,6 +36,8 @@ int main(int argc, char **argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::signal(SIGPIPE, SIG_IGN);
+    for (const std::string &w : config->warnings)
+        logLine(w);
     Gateway gateway(*config, logLine);
     try {
         gateway.start();

@@ -5,6 +5,7 @@
 #include "calls.h"
 #include "errors.h"
 #include "payloads.h"
+#include "request_limits.h"
 
 namespace zds4::gateway {
 namespace {
@@ -13,11 +14,31 @@ using nlohmann::json;
 
 [[noreturn]] void bad(const std::string &why) { throw cli::Failure(cli::kExitUsage, "zds4-gateway: " + why); }
 
+// A value of the request in an error line: as JSON, cut after a few dozen characters.
+std::string shownJson(const json &v) {
+    std::string text = serialize(v);
+    if (text.size() > kMaxNameLength)
+        text = text.substr(0, kMaxNameLength) + "...";
+    return text;
+}
+
+// Names and values are short printable texts; a longer one is refused before any search
+// ("did you mean" costs time in the length), a control character before it can cut a line.
+const std::string &shortText(const std::string &text, const char *name) {
+    if (text.size() > kMaxNameLength)
+        bad(std::string("\"") + name + "\" is " + std::to_string(text.size()) + " bytes long; at most " +
+            std::to_string(kMaxNameLength) + " are taken");
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            bad(std::string("\"") + name + "\" holds a control character: " + shown(text));
+    return text;
+}
+
 void onlyFields(const json &request, std::initializer_list<const char *> allowed) {
     const std::set<std::string> names(allowed.begin(), allowed.end());
     for (const auto &[key, value] : request.items())
         if (key != "op" && key != "id" && !names.count(key))
-            bad("the request has an unknown field \"" + key + "\"");
+            bad("the request has an unknown field " + shown(key));
 }
 
 std::optional<uint32_t> index(const json &request, const char *name) {
@@ -25,10 +46,10 @@ std::optional<uint32_t> index(const json &request, const char *name) {
     if (it == request.end())
         return std::nullopt;
     if (!it->is_number_unsigned())
-        bad(std::string("\"") + name + "\" must be a whole number from 0, not " + serialize(*it));
+        bad(std::string("\"") + name + "\" must be a whole number from 0, not " + shownJson(*it));
     const uint64_t n = it->get<uint64_t>();
     if (n > UINT32_MAX)
-        bad(std::string("\"") + name + "\" is too large: " + serialize(*it));
+        bad(std::string("\"") + name + "\" is too large: " + shownJson(*it));
     return static_cast<uint32_t>(n);
 }
 
@@ -37,15 +58,15 @@ const std::string &text(const json &request, const char *name) {
     if (it == request.end())
         bad(std::string("the request has no \"") + name + "\"");
     if (!it->is_string())
-        bad(std::string("\"") + name + "\" must be a string, not " + serialize(*it));
-    return it->get_ref<const std::string &>();
+        bad(std::string("\"") + name + "\" must be a string, not " + shownJson(*it));
+    return shortText(it->get_ref<const std::string &>(), name);
 }
 
 // A value as the tool's command line would have it: numbers as written, the memory copy's
 // three bytes from an array or from "S,D,C".
 std::string valueArgument(const json &v) {
     if (v.is_string())
-        return v.get<std::string>();
+        return shortText(v.get_ref<const std::string &>(), "value");
     if (v.is_array()) {
         std::string joined;
         for (const json &e : v) {
@@ -53,11 +74,11 @@ std::string valueArgument(const json &v) {
                 joined += ',';
             joined += e.is_string() ? e.get<std::string>() : serialize(e);
         }
-        return joined;
+        return shortText(joined, "value");
     }
     if (v.is_number())
         return serialize(v);
-    bad("\"value\" must be a number, not " + serialize(v));
+    bad("\"value\" must be a number, not " + shownJson(v));
 }
 
 json valueJson(const cli::FunctionInfo &f, const cli::CallValue &v) {
@@ -139,7 +160,7 @@ json buffer(const json &request, const BufferRunner &runBuffer) {
                 known = true;
             }
         if (!known)
-            bad("\"form\" is normal, binary or rapid, not \"" + form + "\"");
+            bad("\"form\" is normal, binary or rapid, not " + shown(form));
     }
     if (const auto out = index(request, "out")) {
         if (*out > 1)
@@ -159,6 +180,8 @@ std::string errorReply(const std::string &line, const json *id) {
 }
 
 std::string answer(const cli::Device &device, std::string_view payload, const BufferRunner &runBuffer) {
+    if (const std::optional<std::string> why = oversized(payload))
+        return errorReply("zds4-gateway: " + *why);
     const json request = json::parse(payload, nullptr, false);
     if (request.is_discarded())
         return errorReply("zds4-gateway: the request is not JSON");
@@ -173,7 +196,7 @@ std::string answer(const cli::Device &device, std::string_view payload, const Bu
         else if (op == "buffer")
             reply = buffer(request, runBuffer);
         else
-            bad("unknown op \"" + op + "\" (get, set or buffer)");
+            bad("unknown op " + shown(op) + " (get, set or buffer)");
         if (id)
             reply["id"] = *id;
         return serialize(reply);

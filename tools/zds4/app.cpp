@@ -282,6 +282,16 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
             printJsonError(out, line, kExitUsage, std::nullopt);
         return kExitUsage;
     };
+    // The help and the version are output like any other: lost on a full disk, they fail.
+    auto written = [&](int) {
+        try {
+            checkWritten(out);
+            return static_cast<int>(kExitOk);
+        } catch (const Failure &f) {
+            err << f.what() << "\n";
+            return static_cast<int>(f.status);
+        }
+    };
     try {
         app.parse(argc, argv);
     } catch (const CLI::RequiredError &e) {
@@ -290,14 +300,11 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
             return usage(unknown);
         return usage(usageLine(e, app));
     } catch (const CLI::CallForHelp &e) {
-        app.exit(e, out, err);
-        return kExitOk;
+        return written(app.exit(e, out, err));
     } catch (const CLI::CallForAllHelp &e) {
-        app.exit(e, out, err);
-        return kExitOk;
+        return written(app.exit(e, out, err));
     } catch (const CLI::CallForVersion &e) {
-        app.exit(e, out, err);
-        return kExitOk;
+        return written(app.exit(e, out, err));
     } catch (const CLI::ParseError &e) {
         return usage(usageLine(e, app));
     }

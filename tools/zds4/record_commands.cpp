@@ -1,6 +1,8 @@
 #include "record_commands.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,15 +65,54 @@ RecordCommands addRecordCommands(CLI::App &app, RecordOptions &r) {
     return c;
 }
 
-int recordCommand(Output &, const RecordOptions &r) {
-    // The file is opened by the library of the program; make sure now that it can be.
-    if (!std::ofstream(r.file, std::ios::app))
-        throw Failure(kExitFile, "zds4: cannot write the recording " + r.file + ": " + std::strerror(errno));
+// What the library of the program said about the recording on the pipe; empty when nothing failed.
+std::string takeRecordingFailures(int fd) {
+    fcntl(fd, F_SETFL, O_NONBLOCK); // a program that left a child behind may hold the other end
+    std::string said;
+    char chunk[4096];
+    for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;)
+        said.append(chunk, static_cast<size_t>(n));
+    return said;
+}
+
+int recordCommand(Output &o, const RecordOptions &r) {
+    // The library of the program opens the file (created 0600, never through a link, only a
+    // regular file); what cannot be is refused here before the program runs.
+    struct stat st {};
+    if (lstat(r.file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw Failure(kExitFile, "zds4: cannot record into " + r.file + ": " +
+                                     (S_ISLNK(st.st_mode) ? "it is a symbolic link, which a recording does not follow"
+                                                          : "it is not a regular file"));
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        throw Failure(kExitFile, std::string("zds4: cannot make a pipe for the recording: ") + std::strerror(errno));
+    fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
     setenv("ZDS4_RECORD", r.file.c_str(), 1);
-    return run(r.command);
+    setenv("ZDS4_RECORD_ERRORS", ("fd:" + std::to_string(pipeFds[1])).c_str(), 1);
+    int status = 0;
+    try {
+        status = run(r.command);
+    } catch (...) {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        throw;
+    }
+    close(pipeFds[1]);
+    const std::string failures = takeRecordingFailures(pipeFds[0]);
+    close(pipeFds[0]);
+    unsetenv("ZDS4_RECORD_ERRORS");
+    if (failures.empty())
+        return status;
+    // A recording with lines missing is no recording to reproduce a fault from.
+    o.err << failures;
+    throw Failure(kExitFile, "zds4: the recording " + r.file + " failed (see above)");
 }
 
 int replayCommand(Output &o, const RecordOptions &r) {
+    // A FIFO would block this check, and the library replays regular files only.
+    struct stat st {};
+    if (stat(r.file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw Failure(kExitFile, "zds4: cannot replay " + r.file + ": it is not a regular file");
     if (!std::ifstream(r.file))
         throw Failure(kExitFile, "zds4: cannot read the recording " + r.file + ": " + std::strerror(errno));
     setenv("ZDS4_REPLAY", r.file.c_str(), 1);

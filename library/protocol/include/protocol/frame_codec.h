@@ -9,6 +9,8 @@ namespace zds4::frame {
 
 // The value of one hexadecimal digit, either case; -1 for any other character.
 int hexValue(uint8_t c);
+// A byte as two upper-case hexadecimal digits.
+void hexDigits(uint8_t byte, char out[2]);
 
 constexpr char kCR = '\r';
 
