@@ -59,6 +59,10 @@ public:
     // Publishes a last message (retained, QoS 1) and waits up to timeoutMs for it, then disconnects.
     void stop(const std::string &lastTopic, const std::string &lastPayload, int timeoutMs);
 
+    // The last will for the next connection (QoS 1); libmosquitto reconnects with the will it holds.
+    // Safe before start and from the disconnected handler (the network thread, before it reconnects).
+    int setWill(const std::string &topic, const std::string &payload, bool retain);
+
     bool connected() const { return connected_; }
     // 0, or libmosquitto's error code; mid receives the message id.
     int publish(const Publication &p, int *mid = nullptr);

@@ -39,6 +39,13 @@ void checkRoot(const std::string &root) {
                           "\" must be levels separated by /, without +, # or an empty level");
 }
 
+// A Sparkplug id is one topic level: not empty, without /, + or #.
+void checkSparkplugId(const char *what, const std::string &id) {
+    if (id.empty() || id.find_first_of("/+#") != std::string::npos)
+        throw ConfigError(std::string("zds4-gateway: the Sparkplug ") + what + " \"" + id +
+                          "\" must be one topic level: not empty, without /, + or #");
+}
+
 } // namespace
 
 void parseBroker(const std::string &text, Config &c) {
@@ -82,7 +89,9 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
                  "QoS 1), <root>/<serial>/request (MQTT 5 requests: get, set, buffer), <root>/status (retained;\n"
                  "offline through the last will). Options come from the command line, then --config FILE\n"
                  "(lines: name = value), then the ZDS4_GATEWAY_* variables named below. The password comes\n"
-                 "from ZDS4_GATEWAY_PASSWORD or --password-file only, never from the command line.",
+                 "from ZDS4_GATEWAY_PASSWORD or --password-file only, never from the command line.\n"
+                 "With --sparkplug GROUP it is also a Sparkplug B edge node, each controller a device:\n"
+                 "spBv1.0/GROUP/{NBIRTH,NDEATH,NDATA,NCMD,DBIRTH,DDEATH,DDATA,DCMD}/NODE[/SERIAL].",
                  "zds4-gateway"};
     app.set_config("--config", "", "Read options from this file (lines such as: broker = \"host:1883\")");
     std::string broker = "localhost";
@@ -116,6 +125,12 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
         ->envname("ZDS4_GATEWAY_RECONNECT_MAX")->check(CLI::Range(1, 3600))->default_val(c.reconnectMaxS);
     app.add_option("--max-wait", c.maxWaitS, "Longest a buffering cycle may take in seconds")
         ->envname("ZDS4_GATEWAY_MAX_WAIT")->check(CLI::Range(1.0, 86400.0))->default_val(c.maxWaitS);
+    app.add_option("--sparkplug", c.sparkplugGroup, "Also speak Sparkplug B as an edge node of this group id")
+        ->envname("ZDS4_GATEWAY_SPARKPLUG");
+    app.add_option("--node-id", c.nodeId, "Sparkplug edge node id (default the host name)")
+        ->envname("ZDS4_GATEWAY_NODE_ID");
+    bool noJson = false;
+    app.add_flag("--no-json", noJson, "Leave out the JSON topics (with --sparkplug)")->envname("ZDS4_GATEWAY_NO_JSON");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &) {
@@ -141,6 +156,15 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
     checkRoot(c.root);
     if (c.clientId.empty())
         c.clientId = "zds4-gateway-" + host + "-" + std::to_string(getpid());
+    c.json = !noJson;
+    if (!c.sparkplugGroup.empty()) {
+        if (c.nodeId.empty())
+            c.nodeId = host;
+        checkSparkplugId("group id", c.sparkplugGroup);
+        checkSparkplugId("edge node id", c.nodeId);
+    } else if (!c.json) {
+        throw ConfigError("zds4-gateway: --no-json without --sparkplug would publish nothing");
+    }
     return c;
 }
 
@@ -149,7 +173,11 @@ std::string describe(const Config &c) {
     s << "broker " << c.host << ":" << c.port << (c.tls.enabled() ? " with TLS" : "") << ", client id " << c.clientId;
     if (!c.username.empty())
         s << ", user " << c.username << (c.password.empty() ? " without a password" : " with a password");
-    s << ", topics under " << c.root << "/, " << c.measureRate << " measurements per second";
+    if (c.json)
+        s << ", topics under " << c.root << "/";
+    if (!c.sparkplugGroup.empty())
+        s << ", Sparkplug B as spBv1.0/" << c.sparkplugGroup << "/.../" << c.nodeId << (c.json ? "" : " only");
+    s << ", " << c.measureRate << " measurements per second";
     return s.str();
 }
 

@@ -37,6 +37,9 @@ struct Config {
     int reconnectMinS = 1;      // backoff grows from here to the maximum
     int reconnectMaxS = 30;
     double maxWaitS = 600;      // longest a buffering cycle may take
+    bool json = true;           // the JSON topics under root; off leaves Sparkplug alone
+    std::string sparkplugGroup; // Sparkplug B group id; empty: no Sparkplug
+    std::string nodeId;         // Sparkplug edge node id; default the host name
 };
 
 struct ConfigError : std::runtime_error {

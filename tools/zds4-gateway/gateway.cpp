@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "device_agent.h"
+#include "edge_node.h"
 #include "errors.h"
 #include "payloads.h"
 
@@ -48,8 +50,11 @@ void Gateway::start() {
         }
         log(line);
     };
-    link_ = std::make_unique<BrokerLink>(config_, std::move(h), std::vector<std::string>{config_.root + "/+/request"},
-                                         statusTopic(), willPayload());
+    if (!config_.sparkplugGroup.empty())
+        node_ = std::make_unique<sparkplug::EdgeNode>(config_, h.log, h.refused);
+    if (config_.json)
+        link_ = std::make_unique<BrokerLink>(config_, std::move(h), std::vector<std::string>{config_.root + "/+/request"},
+                                             statusTopic(), willPayload());
     std::vector<std::string> list;
     try {
         list = serials(config_);
@@ -68,15 +73,26 @@ void Gateway::start() {
             log(e.what());
         }
     }
+    if (node_)
+        for (auto &c : controllers_) {
+            agents_.push_back(std::make_unique<sparkplug::DeviceAgent>(c->serial(), *node_, *c));
+            node_->add(*agents_.back());
+            c->attach(*agents_.back());
+        }
     log("serving " + std::to_string(controllers_.size()) + " controller(s); " + describe(config_));
     for (auto &c : controllers_)
         c->start();
-    link_->start();
+    if (link_)
+        link_->start();
+    if (node_)
+        node_->start();
     statusThread_ = std::thread([this] {
         std::unique_lock lock(statusMutex_);
         while (!statusWake_.wait_for(lock, kStatusPeriod, [this] { return stopping_; })) {
             lock.unlock();
             publishStatus();
+            if (node_)
+                node_->publishCounters();
             lock.lock();
         }
     });
@@ -96,6 +112,8 @@ void Gateway::stop() {
         c->stop();
     if (link_)
         link_->stop(statusTopic(), statusPayload("offline"), 2000);
+    if (node_)
+        node_->stop();
     const uint64_t left = queue_.pointsHeld();
     if (left)
         log(std::to_string(left) + " buffered points were not acknowledged by the broker at stop");
@@ -114,6 +132,10 @@ Stats Gateway::stats() const {
     }
     s.pointsHeld = queue_.pointsHeld();
     return s;
+}
+
+bool Gateway::connected() const {
+    return (link_ || node_) && (!link_ || link_->connected()) && (!node_ || node_->connected());
 }
 
 bool Gateway::publishLive(const std::string &topic, const std::string &payload) {

@@ -1,0 +1,221 @@
+#include "device_agent.h"
+
+#include <chrono>
+
+#include "edge_node.h"
+#include "payload.h"
+#include "sparkplug_b.pb.h"
+
+namespace zds4::gateway::sparkplug {
+namespace {
+
+constexpr size_t kMaxWaitingCommands = 64;
+constexpr size_t kSweepBatch = 4;          // settings read per turn
+constexpr int64_t kSweepPeriodUs = 200000; // so about 20 a second: every setting within ten seconds
+constexpr int64_t kBirthRetryUs = 1000000; // while the controller does not answer
+
+int64_t steadyMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+DeviceAgent::DeviceAgent(const std::string &serial, EdgeNode &node, Controller &controller)
+    : serial_(serial), node_(node), controller_(controller), readings_(deviceMetrics().size()) {}
+
+void DeviceAgent::command(std::string payload) {
+    {
+        std::lock_guard lock(mutex_);
+        if (commands_.size() >= kMaxWaitingCommands)
+            return; // a host that floods the node loses the excess, as a QoS 0 sender expects
+        commands_.push_back(std::move(payload));
+    }
+    controller_.wake();
+}
+
+void DeviceAgent::note(size_t metric, Reading r, bool always) {
+    if (!always && readings_[metric].value == r.value)
+        return;
+    readings_[metric] = r;
+    changed_.emplace_back(metric, std::move(r));
+}
+
+void DeviceAgent::flush() {
+    if (!changed_.empty())
+        node_.deviceData(serial_, changed_);
+    changed_.clear();
+}
+
+void DeviceAgent::died(const std::string &) {
+    changed_.clear();
+    if (alive_)
+        node_.deviceDied(serial_);
+    alive_ = false;
+    needsBirth_ = true;
+    nextBirthUs_ = steadyMicros() + kBirthRetryUs;
+}
+
+void DeviceAgent::measured(const cli::CallValue &outAll, int64_t micros) {
+    if (!alive_) {
+        // It answers again: a new birth on the next turn.
+        nextBirthUs_ = 0;
+        controller_.wake();
+        return;
+    }
+    const uint64_t ms = static_cast<uint64_t>(micros / 1000);
+    size_t values = 0;
+    for (auto &[metric, value] : measuredValues(outAll)) {
+        values += deviceMetrics()[metric].role == Role::Measure;
+        note(metric, {std::move(value), ms});
+    }
+    NodeCounters c;
+    c.measurements = values;
+    node_.count(c);
+    flush();
+}
+
+void DeviceAgent::measureFailed(const cli::Failure &failure) {
+    if (silent(failure))
+        died(failure.what());
+}
+
+int64_t DeviceAgent::work(const cli::Device &device) {
+    if (needsBirth_) {
+        const int64_t now = steadyMicros();
+        if (now < nextBirthUs_)
+            return nextBirthUs_ - now;
+        birth(device);
+        if (needsBirth_)
+            return kBirthRetryUs;
+    }
+    for (;;) {
+        std::string payload;
+        {
+            std::lock_guard lock(mutex_);
+            if (commands_.empty())
+                break;
+            payload = std::move(commands_.front());
+            commands_.pop_front();
+        }
+        carryOut(device, payload);
+        if (!alive_)
+            return kBirthRetryUs;
+    }
+    const int64_t now = steadyMicros();
+    if (now >= nextSweepUs_) {
+        sweep(device);
+        nextSweepUs_ = now + kSweepPeriodUs;
+    }
+    return std::max<int64_t>(nextSweepUs_ - steadyMicros(), 0);
+}
+
+void DeviceAgent::birth(const cli::Device &device) {
+    const std::vector<MetricSpec> &specs = deviceMetrics();
+    const uint64_t ms = nowMs();
+    try {
+        for (size_t i = 0; i < specs.size(); ++i) {
+            Value v;
+            if (specs[i].readable()) {
+                try {
+                    v = readSetting(device, specs[i]);
+                } catch (const cli::Failure &f) {
+                    if (silent(f))
+                        throw;
+                    // Refused by this controller: null in the birth, as a value it has none of.
+                }
+            } else if (specs[i].role == Role::Refusal) {
+                v = std::string();
+            }
+            readings_[i] = {std::move(v), ms};
+        }
+    } catch (const cli::Failure &f) {
+        died(f.what());
+        return;
+    }
+    changed_.clear();
+    alive_ = true;
+    needsBirth_ = false;
+    node_.deviceBorn(serial_, readings_);
+}
+
+void DeviceAgent::sweep(const cli::Device &device) {
+    const std::vector<MetricSpec> &specs = deviceMetrics();
+    size_t read = 0;
+    for (size_t looked = 0; looked < specs.size() && read < kSweepBatch; ++looked) {
+        const size_t i = sweepAt_;
+        sweepAt_ = (sweepAt_ + 1) % specs.size();
+        if (!specs[i].readable())
+            continue;
+        ++read;
+        try {
+            note(i, {readSetting(device, specs[i]), nowMs()});
+        } catch (const cli::Failure &f) {
+            if (silent(f)) {
+                died(f.what());
+                return;
+            }
+        }
+    }
+    flush();
+}
+
+void DeviceAgent::carryOut(const cli::Device &device, const std::string &payload) {
+    wire::Payload p;
+    std::vector<std::string> refusals;
+    NodeCounters c;
+    if (!p.ParseFromString(payload)) {
+        refusals.push_back("zds4-gateway: the DCMD is not a Sparkplug B payload");
+        p.Clear();
+    }
+    const std::vector<MetricSpec> &specs = deviceMetrics();
+    for (const wire::Metric &m : p.metrics()) {
+        std::optional<size_t> at;
+        if (m.has_alias()) {
+            const uint64_t first = EdgeNode::alias(node_.position(serial_), 0);
+            if (m.alias() >= first && m.alias() - first < specs.size())
+                at = static_cast<size_t>(m.alias() - first);
+        } else if (m.has_name()) {
+            at = metricByName(m.name());
+        }
+        if (!at) {
+            ++c.refusals;
+            refusals.push_back("zds4-gateway: " + serial_ + " has no metric " +
+                               (m.has_alias() ? "with alias " + std::to_string(m.alias()) : m.name()));
+            continue;
+        }
+        const MetricSpec &spec = specs[*at];
+        try {
+            writeSetting(device, spec, commandValue(m));
+            ++c.commands;
+        } catch (const cli::Failure &f) {
+            ++c.refusals;
+            refusals.push_back(spec.name + ": " + f.what());
+            if (silent(f)) {
+                node_.count(c);
+                died(f.what());
+                return;
+            }
+        }
+        // What the controller holds now, taken or not: a host shows the truth either way.
+        if (spec.readable()) {
+            try {
+                note(*at, {readSetting(device, spec), nowMs()}, true);
+            } catch (const cli::Failure &f) {
+                if (silent(f)) {
+                    node_.count(c);
+                    died(f.what());
+                    return;
+                }
+            }
+        }
+    }
+    std::string refusal;
+    for (const std::string &line : refusals)
+        refusal += (refusal.empty() ? "" : "\n") + line;
+    note(refusalMetric(), {std::move(refusal), nowMs()}, true);
+    node_.count(c);
+    flush();
+}
+
+} // namespace zds4::gateway::sparkplug
