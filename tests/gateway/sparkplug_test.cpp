@@ -24,6 +24,9 @@
 #include "catalogue.h"
 #include "gateway.h"
 #include "subscriber.h"
+#ifdef ZDS4_SIM_PROGRAM
+#include "sim_process.h"
+#endif
 
 namespace zds4::gateway {
 namespace {
@@ -293,6 +296,40 @@ TEST_F(Sparkplug, KillingTheGatewayGivesTheNdeathOfItsWillAndNoJsonWhenOff) {
     for (const json &m : read["messages"])
         EXPECT_EQ(m["topic"].get<std::string>().rfind("spBv1.0/plant/", 0), 0u) << m["topic"];
 }
+
+#ifdef ZDS4_SIM_PROGRAM
+TEST_F(Sparkplug, AControllerThatStopsAnsweringDiesAndIsBornAgain) {
+    test::SimProcess sim{ZDS4_SIM_PROGRAM};
+    ASSERT_TRUE(sim.running());
+    struct Ports {
+        explicit Ports(const std::string &list) {
+            setenv("ZDS4_SIMULATOR", "0", 1);
+            setenv("ZDS4_PORTS", list.c_str(), 1);
+        }
+        ~Ports() { unsetenv("ZDS4_PORTS"); }
+    } ports("PTY1=" + sim.path());
+    Broker broker;
+    Subscriber host(broker.port(), "host");
+    ASSERT_TRUE(host.subscribe("spBv1.0/#"));
+    Config c = nodeConfig(broker.port(), "line3", 20);
+    c.json = false;
+    c.timeoutMs = 300;
+    const auto on = [&](const char *type) { return "spBv1.0/plant/" + std::string(type) + "/line3/PTY1"; };
+    {
+        Gateway gateway(c, nullptr);
+        gateway.start();
+        ASSERT_TRUE(waitFor([&] { return count(host, on("DDATA")) >= 2; }, 10000));
+        kill(sim.pid(), SIGSTOP);
+        const bool died = waitFor([&] { return count(host, on("DDEATH")) == 1; }, 5000);
+        kill(sim.pid(), SIGCONT);
+        ASSERT_TRUE(died);
+        ASSERT_TRUE(waitFor([&] { return count(host, on("DBIRTH")) == 2; }, 5000));
+        const size_t before = count(host, on("DDATA"));
+        ASSERT_TRUE(waitFor([&] { return count(host, on("DDATA")) > before; }, 5000));
+    }
+    EXPECT_EQ(hostReads(host.messages())["violations"], json::array());
+}
+#endif
 
 } // namespace
 } // namespace zds4::gateway

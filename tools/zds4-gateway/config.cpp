@@ -119,6 +119,10 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
     app.add_option("--device", c.devices, "Serve only this controller (serial number; repeatable)")
         ->envname("ZDS4_GATEWAY_DEVICES")->delimiter(',');
     app.add_flag("--bcc", c.bcc, "Frames with block check characters")->envname("ZDS4_GATEWAY_BCC");
+    uint32_t timeoutMs = 0;
+    auto *timeout = app.add_option("--timeout", timeoutMs, "Milliseconds a controller may take to answer, default 10000 "
+                                                           "(a Sparkplug DDEATH after it)")
+                        ->envname("ZDS4_GATEWAY_TIMEOUT")->check(CLI::Range(10u, 600000u));
     app.add_option("--keepalive", c.keepaliveS, "Keep-alive interval in seconds")
         ->envname("ZDS4_GATEWAY_KEEPALIVE")->check(CLI::Range(5, 3600))->default_val(c.keepaliveS);
     app.add_option("--reconnect-max", c.reconnectMaxS, "Longest wait between reconnection attempts in seconds")
@@ -140,6 +144,8 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
         throw ConfigError(std::string("zds4-gateway: ") + e.what() + " (zds4-gateway --help says more)");
     }
     parseBroker(broker, c);
+    if (*timeout)
+        c.timeoutMs = timeoutMs;
     if (c.tls.certFile.empty() != c.tls.keyFile.empty())
         throw ConfigError("zds4-gateway: --cert and --key go together");
     if (!c.tls.certFile.empty() && !c.tls.enabled())

@@ -33,6 +33,7 @@ struct Config {
     uint64_t queuePoints = 1000000; // points kept for the broker while it is away
     std::vector<std::string> devices; // serial numbers; empty: every controller listed
     bool bcc = false;
+    std::optional<uint32_t> timeoutMs; // a controller's reply time-out; the library's when not given
     int keepaliveS = 30;
     int reconnectMinS = 1;      // backoff grows from here to the maximum
     int reconnectMaxS = 30;

@@ -22,6 +22,7 @@ cli::DeviceOptions options(const Config &c, const std::string &serial) {
     cli::DeviceOptions o;
     o.serial = serial;
     o.bcc = c.bcc;
+    o.timeoutMs = c.timeoutMs;
     return o;
 }
 
