@@ -3,7 +3,9 @@
 # into DIR; at once when it is there. Tests that ask together wait for one install.
 set -eu
 dir=$1
-installed() { [ -f "$dir/node_modules/sparkplug-payload/package.json" ]; }
+version=1.0.3
+# A mark written after npm is done: the package's own files appear before its dependencies'.
+installed() { [ -f "$dir/installed-$version" ] && [ -f "$dir/node_modules/sparkplug-payload/package.json" ]; }
 installed && exit 0
 mkdir -p "$dir"
 exec 9>"$dir/.lock"
@@ -15,5 +17,6 @@ if ! command -v npm >/dev/null; then
 fi
 # A package.json of its own, so that npm installs here and nowhere above.
 [ -f "$dir/package.json" ] || echo '{"private": true}' >"$dir/package.json"
-npm install --prefix "$dir" --no-audit --no-fund --no-package-lock --silent sparkplug-payload@1.0.3 >&2
-installed
+npm install --prefix "$dir" --no-audit --no-fund --no-package-lock --silent sparkplug-payload@$version >&2
+node -e "require('$dir/node_modules/sparkplug-payload').get('spBv1.0').decodePayload(Buffer.alloc(0))"
+touch "$dir/installed-$version"
