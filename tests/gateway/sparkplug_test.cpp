@@ -241,6 +241,19 @@ TEST_F(Sparkplug, HostSeesBirthsDataCommandsAndRebirthBesideTheJsonTopics) {
     EXPECT_EQ((*metricAliased(answers[1], refusal))["value"],
               "Out0/OutTriggerDelay: " + json::parse(reply->payload)["error"].get<std::string>());
 
+    // A setting changed through the JSON topics shows in DDATA.
+    const json *average = metricNamed(birth, "Out1/OutAverageTimes");
+    ASSERT_TRUE(average);
+    const int changed = (*average)["value"].get<int>() == 7 ? 8 : 7;
+    ASSERT_TRUE(dashboard.request("plant/line1/SIM00001/request",
+                                  json{{"op", "set"}, {"function", "OutAverageTimes"}, {"out", 1}, {"value", changed}}.dump()));
+    ASSERT_TRUE(waitFor([&] {
+        for (const json &m : ofType(hostReads(host.messages()), "DDATA", "SIM00001"))
+            if (const json *v = metricAliased(m, (*average)["alias"]); v && (*v)["value"] == changed)
+                return true;
+        return false;
+    }, 10000));
+
     // A rebirth asked for by a host: the node and every device are born again, the bdSeq kept.
     host.publish("spBv1.0/plant/NCMD/line1",
                  encoded({{"timestamp", 3}, {"metrics", {{{"name", "Node Control/Rebirth"}, {"type", "Boolean"}, {"value", true}}}}}));

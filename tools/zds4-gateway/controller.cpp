@@ -137,6 +137,8 @@ void Controller::run() {
             const std::string reply =
                 answer(device_, request->payload, [this](const BufferRequest &r) { return runBuffer(r); });
             outlet_.reply(*request, topic("response"), reply);
+            if (companion_)
+                companion_->answered(reply);
             continue;
         }
         idle(1000, true);

@@ -44,6 +44,8 @@ public:
     virtual ~Companion() = default;
     virtual void measured(const cli::CallValue &outAll, int64_t micros) = 0;
     virtual void measureFailed(const cli::Failure &failure) = 0;
+    // The reply to a JSON request, which holds the value a get read or a set wrote.
+    virtual void answered(const std::string &reply) = 0;
     // Does what is due; returns the microseconds until it wants the device again.
     virtual int64_t work(const cli::Device &device) = 0;
 };

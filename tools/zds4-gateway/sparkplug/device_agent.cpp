@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <nlohmann/json.hpp>
+
 #include "edge_node.h"
 #include "payload.h"
 #include "sparkplug_b.pb.h"
@@ -78,6 +80,28 @@ void DeviceAgent::measured(const cli::CallValue &outAll, int64_t micros) {
 void DeviceAgent::measureFailed(const cli::Failure &failure) {
     if (silent(failure))
         died(failure.what());
+}
+
+void DeviceAgent::answered(const std::string &reply) {
+    // What a JSON get read or set wrote is the controller's value now: no need to wait for the sweep.
+    const nlohmann::json r = nlohmann::json::parse(reply, nullptr, false);
+    if (!alive_ || !r.is_object() || r.value("ok", false) != true || !r.contains("function") || !r.contains("value") ||
+        !r["function"].is_string() || !r["value"].is_number())
+        return;
+    const cli::FunctionInfo *f = cli::findFunction(r["function"].get<std::string>());
+    if (!f || f->engine == cli::Engine::Dual)
+        return;
+    const nlohmann::json index = r.contains("head") ? r["head"] : r.contains("out") ? r["out"] : nlohmann::json(0);
+    const std::optional<size_t> at = index.is_number_unsigned() ? settingMetric(*f, index.get<uint32_t>()) : std::nullopt;
+    if (!at || !deviceMetrics()[*at].readable())
+        return;
+    Value v;
+    if (f->engine == cli::Engine::Real)
+        v = r["value"].get<double>();
+    else
+        v = r["value"].get<int64_t>();
+    note(*at, {std::move(v), nowMs()});
+    flush();
 }
 
 int64_t DeviceAgent::work(const cli::Device &device) {

@@ -28,6 +28,7 @@ public:
 
     void measured(const cli::CallValue &outAll, int64_t micros) override;
     void measureFailed(const cli::Failure &failure) override;
+    void answered(const std::string &reply) override;
     int64_t work(const cli::Device &device) override;
 
 private:

@@ -86,6 +86,10 @@ std::optional<size_t> metricByName(const std::string &name) {
 
 size_t refusalMetric() { return deviceMetrics().size() - 1; }
 
+std::optional<size_t> settingMetric(const cli::FunctionInfo &f, uint32_t index) {
+    return metricByName(folder(f, index) + std::string(f.shortName()));
+}
+
 Value readSetting(const cli::Device &device, const MetricSpec &m) {
     const cli::CallValue v = cli::readSetting(device, *m.function, m.index);
     switch (m.function->engine) {

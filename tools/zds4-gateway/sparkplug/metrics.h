@@ -47,6 +47,8 @@ const std::vector<MetricSpec> &deviceMetrics();
 // Position of the metric by name; nothing when there is none.
 std::optional<size_t> metricByName(const std::string &name);
 size_t refusalMetric();
+// Position of a setting's metric for the function at that head or output.
+std::optional<size_t> settingMetric(const cli::FunctionInfo &f, uint32_t index);
 
 // The controller's value of a readable setting; throws the call's cli::Failure.
 Value readSetting(const cli::Device &device, const MetricSpec &m);
