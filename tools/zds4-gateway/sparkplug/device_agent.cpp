@@ -49,10 +49,10 @@ void DeviceAgent::flush() {
     changed_.clear();
 }
 
-void DeviceAgent::died(const std::string &) {
+void DeviceAgent::died(const std::string &why) {
     changed_.clear();
     if (alive_)
-        node_.deviceDied(serial_);
+        node_.deviceDied(serial_, why);
     alive_ = false;
     needsBirth_ = true;
     nextBirthUs_ = steadyMicros() + kBirthRetryUs;
@@ -110,8 +110,12 @@ int64_t DeviceAgent::work(const cli::Device &device) {
         if (now < nextBirthUs_)
             return nextBirthUs_ - now;
         birth(device);
-        if (needsBirth_)
+        if (needsBirth_) {
+            // Commands for a controller that does not answer are not kept for later: the host saw its DDEATH.
+            std::lock_guard lock(mutex_);
+            commands_.clear();
             return kBirthRetryUs;
+        }
     }
     for (;;) {
         std::string payload;
@@ -152,6 +156,15 @@ void DeviceAgent::birth(const cli::Device &device) {
                 v = std::string();
             }
             readings_[i] = {std::move(v), ms};
+        }
+        // The measured values too, so that a host has every value from the birth on.
+        try {
+            const cli::CallValue outAll = cli::readSetting(device, *cli::findFunction("GetOutAll"), 0);
+            for (auto &[metric, value] : measuredValues(outAll))
+                readings_[metric] = {std::move(value), ms};
+        } catch (const cli::Failure &f) {
+            if (silent(f))
+                throw;
         }
     } catch (const cli::Failure &f) {
         died(f.what());

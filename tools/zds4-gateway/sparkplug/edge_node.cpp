@@ -38,25 +38,7 @@ wire::Metric &metric(wire::Payload &p, const char *name, uint64_t alias, DataTyp
 } // namespace
 
 EdgeNode::EdgeNode(const Config &config, LogSink log, LogSink refused)
-    : config_(nodeConfig(config)), log_(std::move(log)), refused_(std::move(refused)) {}
-
-EdgeNode::~EdgeNode() { stop(0); }
-
-std::string EdgeNode::topic(const char *type, const std::string &device) const {
-    std::string t = std::string(kNamespace) + "/" + config_.sparkplugGroup + "/" + type + "/" + config_.nodeId;
-    if (!device.empty())
-        t += "/" + device;
-    return t;
-}
-
-void EdgeNode::add(DeviceAgent &agent) {
-    Device d;
-    d.agent = &agent;
-    d.position = devices_.size();
-    devices_.emplace(agent.serial(), std::move(d));
-}
-
-void EdgeNode::start() {
+    : config_(nodeConfig(config)), log_(std::move(log)), refused_(std::move(refused)) {
     LinkHandlers h;
     h.connected = [this] { onConnected(); };
     h.disconnected = [this] { onDisconnected(); };
@@ -77,8 +59,25 @@ void EdgeNode::start() {
     // The NDEATH is not retained: a host that connects later learns of the node from its next birth.
     if (link_->setWill(death, deathPayload(), false) != 0)
         throw ConfigError("zds4-gateway: the Sparkplug NDEATH cannot be set as the last will");
-    link_->start();
 }
+
+EdgeNode::~EdgeNode() { stop(0); }
+
+std::string EdgeNode::topic(const char *type, const std::string &device) const {
+    std::string t = std::string(kNamespace) + "/" + config_.sparkplugGroup + "/" + type + "/" + config_.nodeId;
+    if (!device.empty())
+        t += "/" + device;
+    return t;
+}
+
+void EdgeNode::add(DeviceAgent &agent) {
+    Device d;
+    d.agent = &agent;
+    d.position = devices_.size();
+    devices_.emplace(agent.serial(), std::move(d));
+}
+
+void EdgeNode::start() { link_->start(); }
 
 void EdgeNode::stop(int timeoutMs) {
     if (!link_)
@@ -215,11 +214,13 @@ void EdgeNode::deviceData(const std::string &serial, const std::vector<std::pair
         publishLocked(topic("DDATA", serial), p);
 }
 
-void EdgeNode::deviceDied(const std::string &serial) {
+void EdgeNode::deviceDied(const std::string &serial, const std::string &why) {
     std::lock_guard lock(mutex_);
     const auto it = devices_.find(serial);
     if (it == devices_.end() || !it->second.alive)
         return;
+    if (log_)
+        log_("Sparkplug: " + serial + " does not answer (DDEATH): " + why);
     Device &d = it->second;
     d.alive = false;
     if (born_ && d.announced) {

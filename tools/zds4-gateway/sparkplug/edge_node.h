@@ -38,6 +38,7 @@ class EdgeNode {
 public:
     using LogSink = std::function<void(const std::string &)>;
     // refused: the broker refused the credentials or the client id; the node has given up.
+    // Throws ConfigError for settings the MQTT client does not take.
     EdgeNode(const Config &config, LogSink log, LogSink refused);
     ~EdgeNode();
     EdgeNode(const EdgeNode &) = delete;
@@ -45,7 +46,6 @@ public:
 
     // Before start: a device of this node, which takes its commands.
     void add(DeviceAgent &agent);
-    // Throws ConfigError for settings the MQTT client does not take.
     void start();
     // Publishes the NDEATH (waiting up to timeoutMs for the broker to take it) and disconnects.
     void stop(int timeoutMs = 2000);
@@ -55,7 +55,7 @@ public:
     void deviceBorn(const std::string &serial, const std::vector<Reading> &readings);
     // Readings that changed, by position in the table.
     void deviceData(const std::string &serial, const std::vector<std::pair<size_t, Reading>> &changed);
-    void deviceDied(const std::string &serial);
+    void deviceDied(const std::string &serial, const std::string &why);
     void count(const NodeCounters &more);
     // NDATA with the counters that changed since the last one.
     void publishCounters();
