@@ -280,13 +280,18 @@ TEST_F(Sparkplug, HostSeesBirthsDataCommandsAndRebirthBesideTheJsonTopics) {
     ZDS4_Close(h);
 }
 
-TEST_F(Sparkplug, KillingTheGatewayGivesTheNdeathOfItsWillAndNoJsonWhenOff) {
-    Broker broker;
-    Subscriber host(broker.port(), "host");
+// A broker restart is a new session: a new birth with the next bdSeq, which the new will carries too.
+TEST_F(Sparkplug, AfterABrokerRestartKillingTheGatewayGivesTheNdeathOfItsNewWill) {
+    // The host keeps its session across the restart, and what the node sends meanwhile waits for it.
+    test::BrokerOptions options;
+    options.persistence = true;
+    options.listenerExtra = "queue_qos0_messages true\n";
+    Broker broker(options);
+    Subscriber host(broker.port(), "host", true);
     ASSERT_TRUE(host.subscribe("#"));
     const std::string program = ZDS4_GATEWAY_PROGRAM, address = broker.address();
     const char *argv[] = {program.c_str(), "--broker", address.c_str(), "--sparkplug", "plant", "--node-id", "line2",
-                          "--no-json", "--rate", "10", nullptr};
+                          "--no-json", "--rate", "10", "--reconnect-max", "1", nullptr};
     std::vector<std::string> env{"ZDS4_SIMULATOR=1"};
     for (char **e = environ; *e; ++e)
         if (std::string(*e).rfind("ZDS4_SIMULATOR=", 0) != 0)
@@ -297,16 +302,30 @@ TEST_F(Sparkplug, KillingTheGatewayGivesTheNdeathOfItsWillAndNoJsonWhenOff) {
     envp.push_back(nullptr);
     pid_t pid = -1;
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char **>(argv), envp.data()), 0);
-    const bool born = waitFor([&] { return count(host, "spBv1.0/plant/DDATA/line2/SIM00001") >= 2; }, 10000);
+    const std::string ddata = "spBv1.0/plant/DDATA/line2/SIM00001";
+    bool reborn = waitFor([&] { return count(host, ddata) >= 2; }, 10000);
+    if (reborn) {
+        broker.stop();
+        broker.start();
+        reborn = waitFor([&] { return count(host, "spBv1.0/plant/DBIRTH/line2/SIM00001") == 2; }, 10000);
+        const size_t before = count(host, ddata);
+        reborn = reborn && waitFor([&] { return count(host, ddata) > before; }, 5000);
+    }
+    // (The broker's shutdown may have sent the first session's will already.)
+    const std::string ndeath = "spBv1.0/plant/NDEATH/line2";
+    const size_t deaths = count(host, ndeath);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(born);
-    ASSERT_TRUE(waitFor([&] { return count(host, "spBv1.0/plant/NDEATH/line2") == 1; }, 10000));
+    ASSERT_TRUE(reborn);
+    ASSERT_TRUE(waitFor([&] { return count(host, ndeath) > deaths; }, 10000));
 
     const json read = hostReads(host.messages());
-    EXPECT_EQ(read["violations"], json::array());
-    for (const json &m : read["messages"])
+    EXPECT_EQ(read["violations"], json::array()); // among them: the NDEATH's bdSeq is the last NBIRTH's
+    const std::vector<json> births = ofType(read, "NBIRTH");
+    ASSERT_EQ(births.size(), 2u);
+    EXPECT_EQ((*metricNamed(births[1], "bdSeq"))["value"], (*metricNamed(births[0], "bdSeq"))["value"].get<int>() + 1);
+    for (const json &m : read["messages"]) // nothing but Sparkplug with the JSON topics off
         EXPECT_EQ(m["topic"].get<std::string>().rfind("spBv1.0/plant/", 0), 0u) << m["topic"];
 }
 
