@@ -106,7 +106,7 @@ Value readSetting(const cli::Device &device, const MetricSpec &m) {
 }
 
 std::vector<std::pair<size_t, Value>> measuredValues(const cli::CallValue &outAll) {
-    const cli::FunctionInfo &f = *cli::findFunction("GetOutAll");
+    static const cli::FunctionInfo &f = *cli::findFunction("GetOutAll");
     const std::vector<cli::DualOutput> outputs = cli::decodeDual(f, outAll);
     const std::vector<MetricSpec> &all = deviceMetrics();
     std::vector<std::pair<size_t, Value>> out;
