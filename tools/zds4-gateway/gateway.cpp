@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "device_agent.h"
-#include "edge_node.h"
 #include "errors.h"
 #include "payloads.h"
+#include "sparkplug_device.h"
+#include "sparkplug_node.h"
 
 namespace zds4::gateway {
 namespace {
@@ -76,8 +76,9 @@ void Gateway::start() {
     if (node_)
         for (auto &c : controllers_) {
             agents_.push_back(std::make_unique<sparkplug::DeviceAgent>(c->serial(), *node_, *c));
-            node_->add(*agents_.back());
-            c->attach(*agents_.back());
+            sparkplug::DeviceAgent &agent = *agents_.back();
+            node_->add(c->serial(), [&agent](std::string payload) { agent.command(std::move(payload)); });
+            c->attach(agent);
         }
     log("serving " + std::to_string(controllers_.size()) + " controller(s); " + describe(config_));
     for (auto &c : controllers_)

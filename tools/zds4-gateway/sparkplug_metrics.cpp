@@ -1,4 +1,4 @@
-#include "metrics.h"
+#include "sparkplug_metrics.h"
 
 #include <charconv>
 

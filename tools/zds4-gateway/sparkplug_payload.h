@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "metrics.h"
+#include "sparkplug_metrics.h"
 #include "sparkplug_b.pb.h"
 
 namespace zds4::gateway::sparkplug {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "controller.h"
-#include "metrics.h"
+#include "sparkplug_metrics.h"
 
 namespace zds4::gateway::sparkplug {
 

@@ -18,15 +18,13 @@
 
 #include "broker_link.h"
 #include "config.h"
-#include "metrics.h"
+#include "sparkplug_metrics.h"
 
 namespace zds4::gateway::sparkplug {
 
 namespace wire {
 class Payload;
 }
-
-class DeviceAgent;
 
 struct NodeCounters {
     uint64_t measurements = 0; // measured values published in DDATA
@@ -44,8 +42,10 @@ public:
     EdgeNode(const EdgeNode &) = delete;
     EdgeNode &operator=(const EdgeNode &) = delete;
 
-    // Before start: a device of this node, which takes its commands.
-    void add(DeviceAgent &agent);
+    // Takes a DCMD's payload for a device (on the network thread).
+    using CommandSink = std::function<void(std::string payload)>;
+    // Before start: a device of this node, by its serial number.
+    void add(const std::string &serial, CommandSink commands);
     void start();
     // Publishes the NDEATH (waiting up to timeoutMs for the broker to take it) and disconnects.
     void stop(int timeoutMs = 2000);
@@ -68,7 +68,7 @@ public:
 
 private:
     struct Device {
-        DeviceAgent *agent = nullptr;
+        CommandSink commands;
         size_t position = 0;
         bool alive = false;     // the controller answers; readings are current
         bool announced = false; // its DBIRTH went out on this connection

@@ -1,9 +1,8 @@
-#include "edge_node.h"
+#include "sparkplug_node.h"
 
 #include <chrono>
 
-#include "device_agent.h"
-#include "payload.h"
+#include "sparkplug_payload.h"
 #include "sparkplug_b.pb.h"
 
 namespace zds4::gateway::sparkplug {
@@ -70,11 +69,11 @@ std::string EdgeNode::topic(const char *type, const std::string &device) const {
     return t;
 }
 
-void EdgeNode::add(DeviceAgent &agent) {
+void EdgeNode::add(const std::string &serial, CommandSink commands) {
     Device d;
-    d.agent = &agent;
+    d.commands = std::move(commands);
     d.position = devices_.size();
-    devices_.emplace(agent.serial(), std::move(d));
+    devices_.emplace(serial, std::move(d));
 }
 
 void EdgeNode::start() { link_->start(); }
@@ -269,7 +268,7 @@ void EdgeNode::onMessage(Message &&m) {
             log_("Sparkplug: a DCMD for " + serial + ", which this node does not serve, is ignored");
         return;
     }
-    it->second.agent->command(std::move(m.payload));
+    it->second.commands(std::move(m.payload));
 }
 
 void EdgeNode::onCommand(const std::string &payload) {

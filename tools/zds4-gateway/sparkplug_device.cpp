@@ -1,11 +1,11 @@
-#include "device_agent.h"
+#include "sparkplug_device.h"
 
 #include <chrono>
 
 #include <nlohmann/json.hpp>
 
-#include "edge_node.h"
-#include "payload.h"
+#include "sparkplug_node.h"
+#include "sparkplug_payload.h"
 #include "sparkplug_b.pb.h"
 
 namespace zds4::gateway::sparkplug {

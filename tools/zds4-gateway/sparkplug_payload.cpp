@@ -1,4 +1,4 @@
-#include "payload.h"
+#include "sparkplug_payload.h"
 
 #include <chrono>
 #include <limits>
