@@ -36,11 +36,12 @@ void DeviceAgent::command(std::string payload) {
     controller_.wake();
 }
 
-void DeviceAgent::note(size_t metric, Reading r, bool always) {
+bool DeviceAgent::note(size_t metric, Reading r, bool always) {
     if (!always && readings_[metric].value == r.value)
-        return;
+        return false;
     readings_[metric] = r;
     changed_.emplace_back(metric, std::move(r));
+    return true;
 }
 
 void DeviceAgent::flush() {
@@ -67,10 +68,9 @@ void DeviceAgent::measured(const cli::CallValue &outAll, int64_t micros) {
     }
     const uint64_t ms = static_cast<uint64_t>(micros / 1000);
     size_t values = 0;
-    for (auto &[metric, value] : measuredValues(outAll)) {
-        values += deviceMetrics()[metric].role == Role::Measure;
-        note(metric, {std::move(value), ms});
-    }
+    for (auto &[metric, value] : measuredValues(outAll))
+        if (note(metric, {std::move(value), ms}) && deviceMetrics()[metric].role == Role::Measure)
+            ++values;
     NodeCounters c;
     c.measurements = values;
     node_.count(c);

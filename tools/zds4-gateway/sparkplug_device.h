@@ -36,8 +36,8 @@ private:
     void carryOut(const cli::Device &device, const std::string &payload);
     void sweep(const cli::Device &device);
     void died(const std::string &why);
-    // Keeps a reading and notes it for the next DDATA when it changed (or always, when forced).
-    void note(size_t metric, Reading r, bool always = false);
+    // Keeps a reading and notes it for the next DDATA when it changed (or always, when forced); true when noted.
+    bool note(size_t metric, Reading r, bool always = false);
     void flush();
 
     const std::string serial_;
