@@ -23,6 +23,8 @@
 #include "broker.h"
 #include "catalogue.h"
 #include "gateway.h"
+#include "sparkplug_b.pb.h"
+#include "sparkplug_payload.h"
 #include "subscriber.h"
 #ifdef ZDS4_SIM_PROGRAM
 #include "sim_process.h"
@@ -194,6 +196,28 @@ std::vector<json> ofType(const json &read, const std::string &type, const std::s
         if (m["type"] == type && (device.empty() || m.value("device", "") == device))
             out.push_back(m);
     return out;
+}
+
+// A host may send a command's value in any datatype: each reads as the text the setting's own check takes.
+TEST_F(Sparkplug, CommandValuesOfEveryDatatypeReadAsTheHostMeantThem) {
+    struct Case {
+        const char *type;
+        json value;
+        const char *text;
+    } cases[] = {
+        {"Int8", -5, "-5"},           {"Int16", -300, "-300"},         {"Int32", -70000, "-70000"},
+        {"Int64", -5, "-5"},          {"UInt8", 200, "200"},           {"UInt16", 60000, "60000"},
+        {"UInt32", 4000000000u, "4000000000"}, {"UInt64", 5, "5"},    {"Float", 1.5, "1.5"},
+        {"Double", 2.25, "2.25"},     {"Boolean", true, "1"},          {"String", "1,2,0", "1,2,0"},
+    };
+    json metrics = json::array();
+    for (const Case &c : cases)
+        metrics.push_back({{"name", c.type}, {"type", c.type}, {"value", c.value}});
+    sparkplug::wire::Payload p;
+    ASSERT_TRUE(p.ParseFromString(encoded({{"timestamp", 1}, {"metrics", metrics}})));
+    ASSERT_EQ(p.metrics_size(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < p.metrics_size(); ++i)
+        EXPECT_EQ(sparkplug::valueText(sparkplug::commandValue(p.metrics(i))), cases[i].text) << cases[i].type;
 }
 
 TEST_F(Sparkplug, HostSeesBirthsDataCommandsAndRebirthBesideTheJsonTopics) {
