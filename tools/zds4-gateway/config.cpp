@@ -39,14 +39,15 @@ void checkRoot(const std::string &root) {
                           "\" must be levels separated by /, without +, # or an empty level");
 }
 
-// A Sparkplug id is one topic level: not empty, without /, + or #.
 void checkSparkplugId(const char *what, const std::string &id) {
-    if (id.empty() || id.find_first_of("/+#") != std::string::npos)
+    if (!isSparkplugId(id))
         throw ConfigError(std::string("zds4-gateway: the Sparkplug ") + what + " \"" + id +
                           "\" must be one topic level: not empty, without /, + or #");
 }
 
 } // namespace
+
+bool isSparkplugId(const std::string &id) { return !id.empty() && id.find_first_of("/+#") == std::string::npos; }
 
 void parseBroker(const std::string &text, Config &c) {
     std::string host = text;

@@ -55,6 +55,9 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
 // "HOST", "HOST:PORT" or "[IPv6]:PORT" into host and port.
 void parseBroker(const std::string &text, Config &c);
 
+// A Sparkplug id (group, edge node, device) is one topic level: not empty, without /, + or #.
+bool isSparkplugId(const std::string &id);
+
 // The settings in words for the log, the password left out.
 std::string describe(const Config &c);
 

@@ -75,6 +75,10 @@ void Gateway::start() {
     }
     if (node_)
         for (auto &c : controllers_) {
+            if (!isSparkplugId(c->serial())) {
+                log("Sparkplug: " + c->serial() + " is no device id (it holds /, + or #); it is served on the JSON topics only");
+                continue;
+            }
             agents_.push_back(std::make_unique<sparkplug::DeviceAgent>(c->serial(), *node_, *c));
             sparkplug::DeviceAgent &agent = *agents_.back();
             node_->add(c->serial(), [&agent](std::string payload) { agent.command(std::move(payload)); });

@@ -83,12 +83,12 @@ void EdgeNode::stop(int timeoutMs) {
         return;
     // An edge node that goes away on purpose says so; the will would only follow a lost connection.
     if (link_->connected()) {
+        // Held while publishing, so that the acknowledgement cannot be looked at before its id is known.
         std::unique_lock lock(ackMutex_);
         int mid = 0;
         deathAcked_ = false;
         const std::string payload = deathPayload();
         const std::string death = topic("NDEATH");
-        deathMid_ = -2; // no acknowledgement counts before the id is known
         if (link_->publish({death, payload, 1, false}, &mid) == 0) {
             deathMid_ = mid;
             acked_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return deathAcked_; });
