@@ -87,7 +87,11 @@ void EdgeNode::stop(int timeoutMs) {
         std::unique_lock lock(ackMutex_);
         int mid = 0;
         deathAcked_ = false;
-        const std::string payload = deathPayload();
+        std::string payload;
+        {
+            std::lock_guard state(mutex_);
+            payload = deathPayload();
+        }
         const std::string death = topic("NDEATH");
         if (link_->publish({death, payload, 1, false}, &mid) == 0) {
             deathMid_ = mid;

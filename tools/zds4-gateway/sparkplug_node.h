@@ -85,7 +85,7 @@ private:
     void birthLocked();
     void deviceBirthLocked(const std::string &serial, Device &d);
     bool publishLocked(const std::string &topic, wire::Payload &payload);
-    std::string deathPayload() const;
+    std::string deathPayload() const; // with mutex_ held once the link runs
 
     const Config config_; // with the node's own client id
     LogSink log_;
