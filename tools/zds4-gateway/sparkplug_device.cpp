@@ -139,20 +139,20 @@ int64_t DeviceAgent::work(const cli::Device &device) {
 }
 
 void DeviceAgent::birth(const cli::Device &device) {
-    const std::vector<MetricSpec> &specs = deviceMetrics();
+    const std::vector<MetricEntry> &table = deviceMetrics();
     const uint64_t ms = nowMs();
     try {
-        for (size_t i = 0; i < specs.size(); ++i) {
+        for (size_t i = 0; i < table.size(); ++i) {
             Value v;
-            if (specs[i].readable()) {
+            if (table[i].readable()) {
                 try {
-                    v = readSetting(device, specs[i]);
+                    v = readSetting(device, table[i]);
                 } catch (const cli::Failure &f) {
                     if (silent(f))
                         throw;
                     // Refused by this controller: null in the birth, as a value it has none of.
                 }
-            } else if (specs[i].role == Role::Refusal) {
+            } else if (table[i].role == Role::Refusal) {
                 v = std::string();
             }
             readings_[i] = {std::move(v), ms};
@@ -177,16 +177,16 @@ void DeviceAgent::birth(const cli::Device &device) {
 }
 
 void DeviceAgent::sweep(const cli::Device &device) {
-    const std::vector<MetricSpec> &specs = deviceMetrics();
+    const std::vector<MetricEntry> &table = deviceMetrics();
     size_t read = 0;
-    for (size_t looked = 0; looked < specs.size() && read < kSweepBatch; ++looked) {
+    for (size_t looked = 0; looked < table.size() && read < kSweepBatch; ++looked) {
         const size_t i = sweepAt_;
-        sweepAt_ = (sweepAt_ + 1) % specs.size();
-        if (!specs[i].readable())
+        sweepAt_ = (sweepAt_ + 1) % table.size();
+        if (!table[i].readable())
             continue;
         ++read;
         try {
-            note(i, {readSetting(device, specs[i]), nowMs()});
+            note(i, {readSetting(device, table[i]), nowMs()});
         } catch (const cli::Failure &f) {
             if (silent(f)) {
                 died(f.what());
@@ -205,12 +205,12 @@ void DeviceAgent::carryOut(const cli::Device &device, const std::string &payload
         refusals.push_back("zds4-gateway: the DCMD is not a Sparkplug B payload");
         p.Clear();
     }
-    const std::vector<MetricSpec> &specs = deviceMetrics();
+    const std::vector<MetricEntry> &table = deviceMetrics();
     for (const wire::Metric &m : p.metrics()) {
         std::optional<size_t> at;
         if (m.has_alias()) {
             const uint64_t first = EdgeNode::alias(node_.position(serial_), 0);
-            if (m.alias() >= first && m.alias() - first < specs.size())
+            if (m.alias() >= first && m.alias() - first < table.size())
                 at = static_cast<size_t>(m.alias() - first);
         } else if (m.has_name()) {
             at = metricByName(m.name());
@@ -221,13 +221,13 @@ void DeviceAgent::carryOut(const cli::Device &device, const std::string &payload
                                (m.has_alias() ? "with alias " + std::to_string(m.alias()) : m.name()));
             continue;
         }
-        const MetricSpec &spec = specs[*at];
+        const MetricEntry &entry = table[*at];
         try {
-            writeSetting(device, spec, commandValue(m));
+            writeSetting(device, entry, commandValue(m));
             ++c.commands;
         } catch (const cli::Failure &f) {
             ++c.refusals;
-            refusals.push_back(spec.name + ": " + f.what());
+            refusals.push_back(entry.name + ": " + f.what());
             if (silent(f)) {
                 node_.count(c);
                 died(f.what());
@@ -235,9 +235,9 @@ void DeviceAgent::carryOut(const cli::Device &device, const std::string &payload
             }
         }
         // What the controller holds now, taken or not: a host shows the truth either way.
-        if (spec.readable()) {
+        if (entry.readable()) {
             try {
-                note(*at, {readSetting(device, spec), nowMs()}, true);
+                note(*at, {readSetting(device, entry), nowMs()}, true);
             } catch (const cli::Failure &f) {
                 if (silent(f)) {
                     node_.count(c);

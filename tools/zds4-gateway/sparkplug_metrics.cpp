@@ -28,8 +28,8 @@ std::string folder(const cli::FunctionInfo &f, uint32_t index) {
     }
 }
 
-std::vector<MetricSpec> build() {
-    std::vector<MetricSpec> out;
+std::vector<MetricEntry> build() {
+    std::vector<MetricEntry> out;
     for (const cli::FunctionInfo &f : cli::functions()) {
         if (f.engine == cli::Engine::Dual)
             continue; // the measured values below
@@ -71,13 +71,13 @@ const char *typeName(DataType t) {
     return "?";
 }
 
-const std::vector<MetricSpec> &deviceMetrics() {
-    static const std::vector<MetricSpec> metrics = build();
+const std::vector<MetricEntry> &deviceMetrics() {
+    static const std::vector<MetricEntry> metrics = build();
     return metrics;
 }
 
 std::optional<size_t> metricByName(const std::string &name) {
-    const std::vector<MetricSpec> &all = deviceMetrics();
+    const std::vector<MetricEntry> &all = deviceMetrics();
     for (size_t i = 0; i < all.size(); ++i)
         if (all[i].name == name)
             return i;
@@ -90,7 +90,7 @@ std::optional<size_t> settingMetric(const cli::FunctionInfo &f, uint32_t index) 
     return metricByName(folder(f, index) + std::string(f.shortName()));
 }
 
-Value readSetting(const cli::Device &device, const MetricSpec &m) {
+Value readSetting(const cli::Device &device, const MetricEntry &m) {
     const cli::CallValue v = cli::readSetting(device, *m.function, m.index);
     switch (m.function->engine) {
     case cli::Engine::Integer: return static_cast<int64_t>(v.integer);
@@ -108,10 +108,10 @@ Value readSetting(const cli::Device &device, const MetricSpec &m) {
 std::vector<std::pair<size_t, Value>> measuredValues(const cli::CallValue &outAll) {
     static const cli::FunctionInfo &f = *cli::findFunction("GetOutAll");
     const std::vector<cli::DualOutput> outputs = cli::decodeDual(f, outAll);
-    const std::vector<MetricSpec> &all = deviceMetrics();
+    const std::vector<MetricEntry> &all = deviceMetrics();
     std::vector<std::pair<size_t, Value>> out;
     for (size_t i = 0; i < all.size(); ++i) {
-        const MetricSpec &m = all[i];
+        const MetricEntry &m = all[i];
         if ((m.role != Role::Measure && m.role != Role::Judgement) || m.index >= outputs.size())
             continue;
         const cli::DualOutput &o = outputs[m.index];
@@ -127,7 +127,7 @@ std::vector<std::pair<size_t, Value>> measuredValues(const cli::CallValue &outAl
     return out;
 }
 
-void writeSetting(const cli::Device &device, const MetricSpec &m, const Value &v) {
+void writeSetting(const cli::Device &device, const MetricEntry &m, const Value &v) {
     if (m.role != Role::Setting)
         throw cli::Failure(cli::kExitUsage, "zds4-gateway: " + m.name + " is " +
                                                 (m.role == Role::Refusal ? "the answer to commands" : "a measured value") +

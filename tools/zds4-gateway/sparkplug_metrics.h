@@ -32,7 +32,7 @@ struct Reading {
 
 enum class Role { Setting, Measure, Judgement, Refusal };
 
-struct MetricSpec {
+struct MetricEntry {
     std::string name;
     DataType type;
     Role role;
@@ -43,7 +43,7 @@ struct MetricSpec {
 };
 
 // In alias order: a metric's alias is its device's base plus its position plus one.
-const std::vector<MetricSpec> &deviceMetrics();
+const std::vector<MetricEntry> &deviceMetrics();
 // Position of the metric by name; nothing when there is none.
 std::optional<size_t> metricByName(const std::string &name);
 size_t refusalMetric();
@@ -51,12 +51,12 @@ size_t refusalMetric();
 std::optional<size_t> settingMetric(const cli::FunctionInfo &f, uint32_t index);
 
 // The controller's value of a readable setting; throws the call's cli::Failure.
-Value readSetting(const cli::Device &device, const MetricSpec &m);
+Value readSetting(const cli::Device &device, const MetricEntry &m);
 // The measured values and judgements of one dual read, in table order (position, value).
 std::vector<std::pair<size_t, Value>> measuredValues(const cli::CallValue &outAll);
 // Writes a setting from a command's value with the checks and texts of the JSON requests;
 // throws cli::Failure with its one line.
-void writeSetting(const cli::Device &device, const MetricSpec &m, const Value &v);
+void writeSetting(const cli::Device &device, const MetricEntry &m, const Value &v);
 
 // Whether a failure means the controller does not answer (as opposed to refusing a request).
 bool silent(const cli::Failure &f);

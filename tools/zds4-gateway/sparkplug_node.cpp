@@ -166,12 +166,12 @@ void EdgeNode::birthLocked() {
 }
 
 void EdgeNode::deviceBirthLocked(const std::string &serial, Device &d) {
-    const std::vector<MetricSpec> &specs = deviceMetrics();
+    const std::vector<MetricEntry> &table = deviceMetrics();
     wire::Payload p;
-    for (size_t i = 0; i < specs.size() && i < d.readings.size(); ++i) {
-        wire::Metric &m = metric(p, specs[i].name.c_str(), alias(d.position, i), specs[i].type, d.readings[i].value,
+    for (size_t i = 0; i < table.size() && i < d.readings.size(); ++i) {
+        wire::Metric &m = metric(p, table[i].name.c_str(), alias(d.position, i), table[i].type, d.readings[i].value,
                                  d.readings[i].timestampMs);
-        describe(m, specs[i]);
+        describe(m, table[i]);
     }
     d.announced = publishLocked(topic("DBIRTH", serial), p);
 }
@@ -205,13 +205,13 @@ void EdgeNode::deviceData(const std::string &serial, const std::vector<std::pair
     if (it == devices_.end() || !it->second.alive)
         return;
     Device &d = it->second;
-    const std::vector<MetricSpec> &specs = deviceMetrics();
+    const std::vector<MetricEntry> &table = deviceMetrics();
     wire::Payload p;
     for (const auto &[i, r] : changed) {
         if (i >= d.readings.size())
             continue;
         d.readings[i] = r;
-        metric(p, nullptr, alias(d.position, i), specs[i].type, r.value, r.timestampMs);
+        metric(p, nullptr, alias(d.position, i), table[i].type, r.value, r.timestampMs);
     }
     if (born_ && d.announced)
         publishLocked(topic("DDATA", serial), p);

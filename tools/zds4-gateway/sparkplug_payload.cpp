@@ -74,16 +74,16 @@ void setValue(wire::Metric &m, DataType type, const Value &v) {
     put(m, type, v);
 }
 
-void describe(wire::Metric &m, const MetricSpec &spec) {
+void describe(wire::Metric &m, const MetricEntry &entry) {
     wire::PropertySet &set = *m.mutable_properties();
-    switch (spec.role) {
+    switch (entry.role) {
     case Role::Setting: {
-        const cli::FunctionInfo &f = *spec.function;
-        if (const std::vector<cli::Limits> limits = f.limits(); limits.size() == 1 && spec.type != DataType::String) {
-            property(set, "engLow", spec.type, limit(spec.type, limits[0].minimum));
-            property(set, "engHigh", spec.type, limit(spec.type, limits[0].maximum));
+        const cli::FunctionInfo &f = *entry.function;
+        if (const std::vector<cli::Limits> limits = f.limits(); limits.size() == 1 && entry.type != DataType::String) {
+            property(set, "engLow", entry.type, limit(entry.type, limits[0].minimum));
+            property(set, "engHigh", entry.type, limit(entry.type, limits[0].maximum));
         }
-        if (spec.name.find("Voltage") != std::string::npos)
+        if (entry.name.find("Voltage") != std::string::npos)
             property(set, "engUnit", DataType::String, std::string("V"));
         property(set, "Documentation", DataType::String, std::string(meaning(f)));
         if (!f.writable())
@@ -93,12 +93,12 @@ void describe(wire::Metric &m, const MetricSpec &spec) {
         return;
     }
     case Role::Measure:
-        property(set, "Documentation", DataType::String, "measurement value of OUT" + std::to_string(spec.index + 1));
+        property(set, "Documentation", DataType::String, "measurement value of OUT" + std::to_string(entry.index + 1));
         property(set, "readOnly", DataType::Boolean, true);
         return;
     case Role::Judgement:
         property(set, "Documentation", DataType::String,
-                 "judgement of OUT" + std::to_string(spec.index + 1) + ": " + spec.name.substr(spec.name.rfind('/') + 1));
+                 "judgement of OUT" + std::to_string(entry.index + 1) + ": " + entry.name.substr(entry.name.rfind('/') + 1));
         property(set, "readOnly", DataType::Boolean, true);
         return;
     case Role::Refusal:

@@ -17,7 +17,7 @@ uint64_t nowMs();
 void setValue(wire::Metric &m, DataType type, const Value &v);
 // The properties of a device metric in its birth: limits (engLow, engHigh), unit (engUnit),
 // what it is (Documentation) and its direction (readOnly, writeOnly).
-void describe(wire::Metric &m, const MetricSpec &spec);
+void describe(wire::Metric &m, const MetricEntry &entry);
 // The value a command's metric carries, read by the datatype it gives; null when it carries none.
 Value commandValue(const wire::Metric &m);
 
