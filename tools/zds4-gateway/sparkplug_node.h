@@ -6,7 +6,6 @@
 // wire is the order on the wire.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
