@@ -205,8 +205,10 @@ TEST(GatewayOnBroker, BrokerRestartInTheMiddleOfACycleLosesNoPoint) {
     run.gateway.start();
     ASSERT_TRUE(run.waitFor([&] { return run.gateway.connected(); }, 10000));
     Subscriber operatorPanel(broker.port(), "panel");
+    // Connected is not yet subscribed: an answered request shows that the broker has the subscription.
+    ASSERT_TRUE(operatorPanel.request("plant/r/SIM00001/request", R"({"op": "get", "function": "HeadSetupMode"})"));
     operatorPanel.publish("plant/r/SIM00001/request", R"({"op": "buffer", "points": 5000, "form": "rapid"})", 1);
-    ASSERT_TRUE(run.waitFor([&] { return paused.load(); }, 30000));
+    ASSERT_TRUE(run.waitFor([&] { return paused.load(); }, 30000)) << run.logText();
     ASSERT_TRUE(run.waitFor([&] { return run.gateway.stats().pointsHeld > 0; }, 5000));
     const uint64_t heldAtStop = run.gateway.stats().pointsHeld;
     broker.stop();
