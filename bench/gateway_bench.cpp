@@ -9,6 +9,8 @@
 // CPU per message (cpu_us_per_msg: the process's, over a second after the
 // meter has gone) beside a bare libmosquitto publisher in this process that
 // builds and sends the same payloads at the same pace (BarePublisher).
+// Beside the JSON topics the same gateway as a Sparkplug B edge node (JSON off):
+// DDATA messages and bytes per second at a host's subscriber.
 #include <benchmark/benchmark.h>
 
 #include <mosquitto.h>
@@ -60,14 +62,17 @@ struct Meter {
                 return;
             const int64_t sent = std::strtoll(r.payload.c_str() + at + 10, nullptr, 10);
             std::lock_guard lock(mutex);
-            if (counting)
+            if (counting) {
                 latencies.push_back(r.arrivedUs - sent);
+                bytes += r.payload.size();
+            }
         };
         client.subscribe(pattern, 0);
     }
     void begin() {
         std::lock_guard lock(mutex);
         latencies.clear();
+        bytes = 0;
         counting = true;
     }
     std::vector<int64_t> end() {
@@ -79,6 +84,7 @@ struct Meter {
     std::mutex mutex;
     bool counting = false;
     std::vector<int64_t> latencies;
+    uint64_t bytes = 0; // payload bytes of the messages counted
 };
 
 double cpuSeconds() {
@@ -135,6 +141,7 @@ void Gateway(benchmark::State &state) {
         std::this_thread::sleep_for(kWindow);
     }
     std::vector<int64_t> latencies = meter->end();
+    const uint64_t bytes = meter->bytes;
     meter.reset();
     reportCpu(state, [&] { return g.stats().measurements; });
     if (latencies.empty()) {
@@ -142,8 +149,62 @@ void Gateway(benchmark::State &state) {
         state.SkipWithError("no measurement arrived");
     }
     report(state, std::move(latencies), std::chrono::duration<double>(kWindow).count());
+    state.counters["bytes_per_s"] = static_cast<double>(bytes) / std::chrono::duration<double>(kWindow).count();
     g.stop();
     state.counters["dropped"] = static_cast<double>(g.stats().dropped);
+}
+
+// The gateway as a Sparkplug B edge node only: the DDATA a host receives (measured values by alias,
+// only those that changed) and, beside them, the births and the settings that changed.
+void Sparkplug(benchmark::State &state) {
+    const int controllers = static_cast<int>(state.range(0));
+    setenv("ZDS4_SIMULATOR", std::to_string(controllers).c_str(), 1);
+    test::Subscriber host(broker().port(), "bench-host");
+    host.keep = false;
+    std::mutex mutex;
+    bool counting = false;
+    uint64_t messages = 0, bytes = 0;
+    host.onMessage = [&](const test::Received &r) {
+        std::lock_guard lock(mutex);
+        if (counting && r.topic.find("/DDATA/") != std::string::npos) {
+            ++messages;
+            bytes += r.payload.size();
+        }
+    };
+    host.subscribe("spBv1.0/bench/#", 0);
+    gateway::Config c;
+    c.host = "127.0.0.1";
+    c.port = broker().port();
+    c.clientId = "bench-sparkplug";
+    c.measureRate = kRate;
+    c.json = false;
+    c.sparkplugGroup = "bench";
+    c.nodeId = "node";
+    gateway::Gateway g(c, nullptr);
+    g.start();
+    const auto due = Clock::now() + std::chrono::seconds(10);
+    while (!g.connected() && Clock::now() < due)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // every DBIRTH is out
+    for (auto _ : state) {
+        {
+            std::lock_guard lock(mutex);
+            counting = true;
+        }
+        std::this_thread::sleep_for(kWindow);
+        std::lock_guard lock(mutex);
+        counting = false;
+    }
+    g.stop();
+    std::lock_guard lock(mutex);
+    if (messages == 0) {
+        failed = true;
+        state.SkipWithError("no DDATA arrived");
+    }
+    const double seconds = std::chrono::duration<double>(kWindow).count();
+    state.counters["msgs_per_s"] = static_cast<double>(messages) / seconds;
+    state.counters["bytes_per_s"] = static_cast<double>(bytes) / seconds;
+    state.counters["bytes_per_msg"] = messages ? static_cast<double>(bytes) / static_cast<double>(messages) : 0.0;
 }
 
 // One mosquitto_pub -l per controller, fed measurement payloads (stamped when written) on its standard input.
@@ -311,6 +372,7 @@ void BarePublisher(benchmark::State &state) {
 
 BENCHMARK(Gateway)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BarePublisher)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Sparkplug)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MosquittoPubPaced)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MosquittoPubPacedOneConnection)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MosquittoPubFlood)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

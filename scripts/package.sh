@@ -11,6 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh lintian help2man icoutils nuget mono-devel libmosquitto-dev nlohmann-json3-dev \
+  protobuf-compiler libprotobuf-dev \
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest
 build=$(realpath -m "${ZDS4_PACKAGE_BUILD:-build/package}")
 jobs=${ZDS4_JOBS:-4}

@@ -223,7 +223,7 @@ TEST(GatewayOnBroker, BrokerRestartInTheMiddleOfACycleLosesNoPoint) {
     Subscriber operatorPanel(broker.port(), "panel");
     ASSERT_TRUE(operatorPanel.ok());
     operatorPanel.publish("plant/r/SIM00001/request", R"({"op": "buffer", "points": 5000, "form": "rapid"})", 1);
-    ASSERT_TRUE(run.waitFor([&] { return paused.load(); }, kWaitMs));
+    ASSERT_TRUE(run.waitFor([&] { return paused.load(); }, kWaitMs)) << run.logText();
     ASSERT_TRUE(run.waitFor([&] { return run.gateway.stats().pointsHeld > 0; }, kWaitMs));
     const uint64_t heldAtStop = run.gateway.stats().pointsHeld;
     broker.stop();

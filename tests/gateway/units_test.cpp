@@ -106,6 +106,7 @@ TEST_F(ConfigTest, RefusedSettings) {
         {"--rate", "-1"},        {"--rate", "1001"},     {"--chunk", "0"},           {"--root", "a/+/b"},
         {"--root", "a/"},        {"--root", "a//b"},     {"--cert", "c.pem"},        {"--cert", "c", "--key", "k"},
         {"--broker", "h:99999"}, {"--password-file", "/nonexistent/pw", "--username", "u"},
+        {"--sparkplug", "a/b"},  {"--sparkplug", "g", "--node-id", "n+1"}, {"--no-json", "--bcc"},
     };
     for (const auto &args : refused) {
         SCOPED_TRACE(args[0] + " " + args[1]);
@@ -162,7 +163,8 @@ TEST_F(ConfigTest, SecretsAreNeverEchoedAndNoSettingIsPassedOver) {
 TEST_F(ConfigTest, HelpNamesTheTopicsAndVariables) {
     std::string help;
     EXPECT_FALSE(parse({"--help"}, &help));
-    for (const char *word : {"--broker", "--cafile", "ZDS4_GATEWAY_PASSWORD", "/measure", "/request", "/status"})
+    for (const char *word : {"--broker", "--cafile", "ZDS4_GATEWAY_PASSWORD", "/measure", "/request", "/status",
+                             "--sparkplug", "spBv1.0/GROUP/", "--no-json"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

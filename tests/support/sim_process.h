@@ -43,6 +43,7 @@ public:
     SimProcess &operator=(const SimProcess &) = delete;
 
     const std::string &path() const { return path_; }
+    pid_t pid() const { return pid_; }
     bool running() const { return pid_ > 0 && !path_.empty(); }
 
     // Sends the signal and waits for the process; returns its exit status.

@@ -134,6 +134,11 @@ void BrokerLink::stop(const std::string &lastTopic, const std::string &lastPaylo
     connected_ = false;
 }
 
+int BrokerLink::setWill(const std::string &topic, const std::string &payload, bool retain) {
+    return mosquitto_will_set_v5(mosq_, topic.c_str(), static_cast<int>(payload.size()), payload.data(), 1, retain,
+                                 nullptr);
+}
+
 int BrokerLink::publish(const Publication &p, int *mid) {
     mosquitto_property *props = nullptr;
     if (p.correlation && *p.correlation) {

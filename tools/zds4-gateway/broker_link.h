@@ -59,6 +59,10 @@ public:
     // Publishes a last message (retained, QoS 1) and waits up to timeoutMs for it, then disconnects.
     void stop(const std::string &lastTopic, const std::string &lastPayload, int timeoutMs);
 
+    // The last will for the next connection (QoS 1); libmosquitto reconnects with the will it holds.
+    // Safe before start and from the disconnected handler (the network thread, before it reconnects).
+    int setWill(const std::string &topic, const std::string &payload, bool retain);
+
     bool connected() const { return connected_; }
     // Connected, and the broker has acknowledged every subscription: requests now reach us.
     bool listening() const { return listening_; }

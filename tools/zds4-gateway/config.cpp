@@ -41,7 +41,15 @@ void checkRoot(const std::string &root) {
                           "\" must be levels separated by /, without +, # or an empty level");
 }
 
+void checkSparkplugId(const char *what, const std::string &id) {
+    if (!isSparkplugId(id))
+        throw ConfigError(std::string("zds4-gateway: the Sparkplug ") + what + " \"" + id +
+                          "\" must be one topic level: not empty, without /, + or #");
+}
+
 } // namespace
+
+bool isSparkplugId(const std::string &id) { return !id.empty() && id.find_first_of("/+#") == std::string::npos; }
 
 void parseBroker(const std::string &text, Config &c) {
     std::string host = text;
@@ -84,7 +92,9 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
                  "QoS 1), <root>/<serial>/request (MQTT 5 requests: get, set, buffer), <root>/status (retained;\n"
                  "offline through the last will). Options come from the command line, then --config FILE\n"
                  "(lines: name = value), then the ZDS4_GATEWAY_* variables named below. The password comes\n"
-                 "from ZDS4_GATEWAY_PASSWORD or --password-file only, never from the command line.",
+                 "from ZDS4_GATEWAY_PASSWORD or --password-file only, never from the command line.\n"
+                 "With --sparkplug GROUP it is also a Sparkplug B edge node, each controller a device:\n"
+                 "spBv1.0/GROUP/{NBIRTH,NDEATH,NDATA,NCMD,DBIRTH,DDEATH,DDATA,DCMD}/NODE[/SERIAL].",
                  "zds4-gateway"};
     app.set_version_flag("--version", "zds4-gateway " ZDS4_GATEWAY_VERSION);
     app.set_config("--config", "", "Read options from this file (lines such as: broker = \"host:1883\")");
@@ -113,12 +123,22 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
     app.add_option("--device", c.devices, "Serve only this controller (serial number; repeatable)")
         ->envname("ZDS4_GATEWAY_DEVICES")->delimiter(',');
     app.add_flag("--bcc", c.bcc, "Frames with block check characters")->envname("ZDS4_GATEWAY_BCC");
+    uint32_t timeoutMs = 0;
+    auto *timeout = app.add_option("--timeout", timeoutMs, "Milliseconds a controller may take to answer, default 10000 "
+                                                           "(a Sparkplug DDEATH after it)")
+                        ->envname("ZDS4_GATEWAY_TIMEOUT")->check(CLI::Range(10u, 600000u));
     app.add_option("--keepalive", c.keepaliveS, "Keep-alive interval in seconds")
         ->envname("ZDS4_GATEWAY_KEEPALIVE")->check(CLI::Range(5, 3600))->default_val(c.keepaliveS);
     app.add_option("--reconnect-max", c.reconnectMaxS, "Longest wait between reconnection attempts in seconds")
         ->envname("ZDS4_GATEWAY_RECONNECT_MAX")->check(CLI::Range(1, 3600))->default_val(c.reconnectMaxS);
     app.add_option("--max-wait", c.maxWaitS, "Longest a buffering cycle may take in seconds")
         ->envname("ZDS4_GATEWAY_MAX_WAIT")->check(CLI::Range(1.0, 86400.0))->default_val(c.maxWaitS);
+    app.add_option("--sparkplug", c.sparkplugGroup, "Also speak Sparkplug B as an edge node of this group id")
+        ->envname("ZDS4_GATEWAY_SPARKPLUG");
+    app.add_option("--node-id", c.nodeId, "Sparkplug edge node id (default the host name)")
+        ->envname("ZDS4_GATEWAY_NODE_ID");
+    bool noJson = false;
+    app.add_flag("--no-json", noJson, "Leave out the JSON topics (with --sparkplug)")->envname("ZDS4_GATEWAY_NO_JSON");
     if (const auto refused = passwordArgument(argc, argv))
         throw ConfigError(*refused);
     try {
@@ -143,6 +163,8 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
             throw ConfigError(*refused);
     }
     parseBroker(broker, c);
+    if (*timeout)
+        c.timeoutMs = timeoutMs;
     if (c.tls.certFile.empty() != c.tls.keyFile.empty())
         throw ConfigError("zds4-gateway: --cert and --key go together");
     if (!c.tls.certFile.empty() && !c.tls.enabled())
@@ -162,6 +184,15 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
     checkRoot(c.root);
     if (c.clientId.empty())
         c.clientId = "zds4-gateway-" + host + "-" + std::to_string(getpid());
+    c.json = !noJson;
+    if (!c.sparkplugGroup.empty()) {
+        if (c.nodeId.empty())
+            c.nodeId = host;
+        checkSparkplugId("group id", c.sparkplugGroup);
+        checkSparkplugId("edge node id", c.nodeId);
+    } else if (!c.json) {
+        throw ConfigError("zds4-gateway: --no-json without --sparkplug would publish nothing");
+    }
     return c;
 }
 
@@ -170,7 +201,11 @@ std::string describe(const Config &c) {
     s << "broker " << c.host << ":" << c.port << (c.tls.enabled() ? " with TLS" : "") << ", client id " << c.clientId;
     if (!c.username.empty())
         s << ", user " << c.username << (c.password.empty() ? " without a password" : " with a password");
-    s << ", topics under " << c.root << "/, " << c.measureRate << " measurements per second";
+    if (c.json)
+        s << ", topics under " << c.root << "/";
+    if (!c.sparkplugGroup.empty())
+        s << ", Sparkplug B as spBv1.0/" << c.sparkplugGroup << "/.../" << c.nodeId << (c.json ? "" : " only");
+    s << ", " << c.measureRate << " measurements per second";
     return s.str();
 }
 

@@ -33,11 +33,15 @@ struct Config {
     uint64_t queuePoints = 1000000; // points kept for the broker while it is away
     std::vector<std::string> devices; // serial numbers; empty: every controller listed
     bool bcc = false;
+    std::optional<uint32_t> timeoutMs; // a controller's reply time-out; the library's when not given
     int keepaliveS = 30;
     int reconnectMinS = 1;      // backoff grows from here to the maximum
     int reconnectMaxS = 30;
     double maxWaitS = 600;      // longest a buffering cycle may take
     std::vector<std::string> warnings; // for the log at start (a password file others can read)
+    bool json = true;           // the JSON topics under root; off leaves Sparkplug alone
+    std::string sparkplugGroup; // Sparkplug B group id; empty: no Sparkplug
+    std::string nodeId;         // Sparkplug edge node id; default the host name
 };
 
 struct ConfigError : std::runtime_error {
@@ -51,6 +55,9 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
 
 // "HOST", "HOST:PORT" or "[IPv6]:PORT" into host and port.
 void parseBroker(const std::string &text, Config &c);
+
+// A Sparkplug id (group, edge node, device) is one topic level: not empty, without /, + or #.
+bool isSparkplugId(const std::string &id);
 
 // The settings in words for the log, the password left out.
 std::string describe(const Config &c);

@@ -22,6 +22,7 @@ cli::DeviceOptions options(const Config &c, const std::string &serial) {
     cli::DeviceOptions o;
     o.serial = serial;
     o.bcc = c.bcc;
+    o.timeoutMs = c.timeoutMs;
     return o;
 }
 
@@ -81,18 +82,47 @@ void Controller::post(Message &&request) {
                                             " requests waiting; try again later"));
 }
 
+void Controller::wake() {
+    {
+        std::lock_guard lock(mutex_);
+        companionDueUs_ = 0;
+    }
+    wake_.notify_all();
+}
+
 void Controller::idle(int64_t maxMs, bool takesRequests) {
     std::unique_lock lock(mutex_);
+    const int64_t now = steadyMicros();
     int64_t waitUs = maxMs * 1000;
     if (periodUs_ > 0)
-        waitUs = std::min(waitUs, nextDueUs_ - steadyMicros());
+        waitUs = std::min(waitUs, nextDueUs_ - now);
+    if (companion_ && takesRequests)
+        waitUs = std::min(waitUs, companionDueUs_ - now);
     if (waitUs > 0)
-        wake_.wait_for(lock, std::chrono::microseconds(waitUs), [&] { return stopping_ || (takesRequests && !requests_.empty()); });
+        wake_.wait_for(lock, std::chrono::microseconds(waitUs), [&] {
+            return stopping_ || (takesRequests && (!requests_.empty() || (companion_ && companionDueUs_ == 0)));
+        });
+}
+
+void Controller::companionIfDue() {
+    if (!companion_)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        if (steadyMicros() < companionDueUs_)
+            return;
+        companionDueUs_ = INT64_MAX; // a wake() while it works makes it due again
+    }
+    const int64_t afterUs = companion_->work(device_);
+    std::lock_guard lock(mutex_);
+    if (companionDueUs_ == INT64_MAX)
+        companionDueUs_ = steadyMicros() + std::max<int64_t>(afterUs, 0);
 }
 
 void Controller::run() {
     for (;;) {
         measureIfDue();
+        companionIfDue();
         std::optional<Message> request;
         {
             std::lock_guard lock(mutex_);
@@ -107,6 +137,8 @@ void Controller::run() {
             const std::string reply =
                 answer(device_, request->payload, [this](const BufferRequest &r) { return runBuffer(r); });
             outlet_.reply(*request, topic("response"), reply);
+            if (companion_)
+                companion_->answered(reply);
             continue;
         }
         idle(1000, true);
@@ -132,16 +164,22 @@ void Controller::measureIfDue() {
     try {
         const cli::CallValue v = cli::readSetting(device_, f, 0);
         const int64_t at = nowMicros();
-        const std::string payload = measurementPayload(serial_, ++seq_, at, dualOutputs(f, v));
-        if (outlet_.publishLive(topic("measure"), payload))
-            ++measurements_;
-        else
-            ++dropped_;
+        if (companion_)
+            companion_->measured(v, at);
+        if (config_.json) {
+            const std::string payload = measurementPayload(serial_, ++seq_, at, dualOutputs(f, v));
+            if (outlet_.publishLive(topic("measure"), payload))
+                ++measurements_;
+            else
+                ++dropped_;
+        }
         if (!lastError_.empty()) {
             lastError_.clear();
             outlet_.controllerState(serial_, lastError_);
         }
     } catch (const cli::Failure &e) {
+        if (companion_)
+            companion_->measureFailed(e);
         if (lastError_ != e.what()) {
             lastError_ = e.what();
             outlet_.controllerState(serial_, lastError_);

@@ -18,6 +18,7 @@
 #include "catalogue.h"
 #include "config.h"
 #include "device.h"
+#include "errors.h"
 #include "point_queue.h"
 #include "requests.h"
 
@@ -36,6 +37,20 @@ public:
     virtual void controllerState(const std::string &serial, const std::string &error) = 0;
 };
 
+// Work of another front end that rides on a controller's thread (the Sparkplug
+// device): told of every measurement read at --rate, and given the open device
+// between requests (never in the middle of a buffering cycle).
+class Companion {
+public:
+    virtual ~Companion() = default;
+    virtual void measured(const cli::CallValue &outAll, int64_t micros) = 0;
+    virtual void measureFailed(const cli::Failure &failure) = 0;
+    // The reply to a JSON request, which holds the value a get read or a set wrote.
+    virtual void answered(const std::string &reply) = 0;
+    // Does what is due; returns the microseconds until it wants the device again.
+    virtual int64_t work(const cli::Device &device) = 0;
+};
+
 class Controller {
 public:
     // Throws cli::Failure when the controller does not open.
@@ -46,6 +61,11 @@ public:
 
     const std::string &serial() const { return serial_; }
     std::string topic(const char *leaf) const { return prefix_ + leaf; }
+
+    // Before start.
+    void attach(Companion &companion) { companion_ = &companion; }
+    // The companion has work: it gets the device as soon as the thread is free.
+    void wake();
 
     void start();
     void stop();
@@ -58,6 +78,7 @@ public:
 private:
     void run();
     void measureIfDue();
+    void companionIfDue();
     nlohmann::json runBuffer(const BufferRequest &r);
     // Sleeps until the next measurement or stop (or a request, when one can be taken); at most maxMs.
     void idle(int64_t maxMs, bool takesRequests);
@@ -79,6 +100,8 @@ private:
     int64_t periodUs_ = 0;
     int64_t nextDueUs_ = 0; // steady clock
     std::string lastError_;
+    Companion *companion_ = nullptr;
+    int64_t companionDueUs_ = 0; // steady clock; guarded by mutex_
 };
 
 } // namespace zds4::gateway

@@ -5,6 +5,8 @@
 #include "errors.h"
 #include "payloads.h"
 #include "request_limits.h"
+#include "sparkplug_device.h"
+#include "sparkplug_node.h"
 #include "zds4_facts/no_controller.h"
 
 namespace zds4::gateway {
@@ -50,8 +52,11 @@ void Gateway::start() {
         }
         log(line);
     };
-    link_ = std::make_unique<BrokerLink>(config_, std::move(h), std::vector<std::string>{config_.root + "/+/request"},
-                                         statusTopic(), willPayload());
+    if (!config_.sparkplugGroup.empty())
+        node_ = std::make_unique<sparkplug::EdgeNode>(config_, h.log, h.refused);
+    if (config_.json)
+        link_ = std::make_unique<BrokerLink>(config_, std::move(h), std::vector<std::string>{config_.root + "/+/request"},
+                                             statusTopic(), willPayload());
     std::vector<std::string> list;
     try {
         list = serials(config_);
@@ -70,18 +75,34 @@ void Gateway::start() {
             log(e.what());
         }
     }
+    if (node_)
+        for (auto &c : controllers_) {
+            if (!isSparkplugId(c->serial())) {
+                log("Sparkplug: " + c->serial() + " is no device id (it holds /, + or #); it is served on the JSON topics only");
+                continue;
+            }
+            agents_.push_back(std::make_unique<sparkplug::DeviceAgent>(c->serial(), *node_, *c));
+            sparkplug::DeviceAgent &agent = *agents_.back();
+            node_->add(c->serial(), [&agent](std::string payload) { agent.command(std::move(payload)); });
+            c->attach(agent);
+        }
     log("serving " + std::to_string(controllers_.size()) + " controller(s); " + describe(config_));
     if (controllers_.empty() && errors_.empty())
         log(facts::noControllerHint()); // where it looked, and what to try
 
     for (auto &c : controllers_)
         c->start();
-    link_->start();
+    if (link_)
+        link_->start();
+    if (node_)
+        node_->start();
     statusThread_ = std::thread([this] {
         std::unique_lock lock(statusMutex_);
         while (!statusWake_.wait_for(lock, kStatusPeriod, [this] { return stopping_; })) {
             lock.unlock();
             publishStatus();
+            if (node_)
+                node_->publishCounters();
             lock.lock();
         }
     });
@@ -101,6 +122,8 @@ void Gateway::stop() {
         c->stop();
     if (link_)
         link_->stop(statusTopic(), statusPayload("offline"), 2000);
+    if (node_)
+        node_->stop();
     const uint64_t left = queue_.pointsHeld();
     if (left)
         log(std::to_string(left) + " buffered points were not acknowledged by the broker at stop");
@@ -120,6 +143,12 @@ Stats Gateway::stats() const {
     s.pointsHeld = queue_.pointsHeld();
     return s;
 }
+
+bool Gateway::connected() const {
+    return (link_ || node_) && (!link_ || link_->connected()) && (!node_ || node_->connected());
+}
+
+bool Gateway::listening() const { return connected() && (!link_ || link_->listening()); }
 
 bool Gateway::publishLive(const std::string &topic, const std::string &payload) {
     // Live values are worth nothing late: while the broker is away they are counted and dropped.

@@ -21,6 +21,11 @@
 
 namespace zds4::gateway {
 
+namespace sparkplug {
+class EdgeNode;
+class DeviceAgent;
+} // namespace sparkplug
+
 using LogSink = std::function<void(const std::string &)>;
 
 struct Stats {
@@ -46,9 +51,10 @@ public:
     // Set when the broker refused the credentials or the client id: the gateway has given up.
     std::optional<std::string> refused() const;
     Stats stats() const;
-    bool connected() const { return link_ && link_->connected(); }
-    // Connected, and requests reach the gateway (its status then says "online").
-    bool listening() const { return link_ && link_->listening(); }
+    // Every connection the gateway keeps (JSON topics, Sparkplug) is up.
+    bool connected() const;
+    // Connected, and requests on the JSON topics reach the gateway (its status then says "online").
+    bool listening() const;
     std::string statusTopic() const { return config_.root + "/status"; }
 
 private:
@@ -69,7 +75,9 @@ private:
     const Config config_;
     LogSink log_;
     PointQueue queue_;
-    std::unique_ptr<BrokerLink> link_;
+    std::unique_ptr<BrokerLink> link_; // the JSON topics; none when they are off
+    std::unique_ptr<sparkplug::EdgeNode> node_; // none without Sparkplug
+    std::vector<std::unique_ptr<sparkplug::DeviceAgent>> agents_;
     std::vector<std::unique_ptr<Controller>> controllers_;
     std::map<std::string, Controller *> bySerial_;
     mutable std::mutex stateMutex_;
