@@ -133,7 +133,11 @@ void Tabs(HWND controller) {
     GetWindowRect(controller_window::Page(controller, 0), &page);
     POINT top{page.left, page.top};
     ScreenToClient(tab, &top);
-    Check(top.x == 5 && top.y == rows * 20, "pages sit 20 pixels per tab row below the tabs' top",
+    HDC dc = GetDC(tab);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(tab, dc);
+    // 20 pixels a row and 5 from the left at 96 DPI, as many more as the resolution is higher.
+    Check(top.x == MulDiv(5, dpi, 96) && top.y == rows * MulDiv(20, dpi, 96), "pages sit 20 pixels per tab row below the tabs' top",
           std::to_string(top.x) + "," + std::to_string(top.y));
 }
 
