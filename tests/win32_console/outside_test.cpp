@@ -298,6 +298,17 @@ TEST_F(ConsoleFromOutside, AButtonPressShowsItsResult) {
     HWND view = Child(result, "ZDS4TextView");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Text(view), Text(GetDlgItem(buffered, 1064))) << "the Result window reads as it shows";
+    // Maximized, it owns the area: no scroll bars of the frame's client beside its own.
+    HWND client = Child(s_frame, "MDIClient");
+    SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(result), 0);
+    EXPECT_TRUE(Eventually([client] { return !(GetWindowLongW(client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)); }))
+        << "the frame's client shows scroll bars beside a maximized window";
+    if (const char* pictures = std::getenv("ZDS4_SCREENSHOTS")) {
+        std::this_thread::sleep_for(300ms);
+        EXPECT_TRUE(SavePicture(s_frame, pictures + std::string("\\result-maximized.bmp")));
+    }
+    SendMessageW(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(result), 0);
+    SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(s_controller), 0);
 }
 
 // At the size it opens with, as an operator meets it: every tab title and
