@@ -504,6 +504,15 @@ void MdiRules(HWND frame, HWND controller) {
     SetWindowPos(second, nullptr, 0, 0, 300, 250, SWP_NOMOVE | SWP_NOZORDER);
     Check((GetWindowLongW(second, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) == (WS_HSCROLL | WS_VSCROLL),
           "a Controller window smaller than its form has both scroll bars");
+    // The last button of the first page, far right and down: brought into sight when it takes the focus.
+    HWND distant = GetDlgItem(controller_window::Page(second, 0), 1748);
+    controller_window::ScrollIntoView(second, distant);
+    RECT field{}, shown{};
+    GetWindowRect(distant, &field);
+    MapWindowPoints(nullptr, second, reinterpret_cast<POINT*>(&field), 2);
+    GetClientRect(second, &shown);
+    Check(field.left >= 0 && field.top >= 0 && field.right <= shown.right && field.bottom <= shown.bottom,
+          "a control out of sight scrolls into sight");
     SetWindowPos(second, nullptr, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER);
     const SIZE least = SizeOf(second);
     Check(least.cx >= kUsableWidth && least.cy >= kUsableHeight, "and no window shrinks below a usable size",
