@@ -253,7 +253,8 @@ bool ChildCommand(Frame& f, HWND child, unsigned id) {
             }
             return true;
         // A printed or previewed Controller window is a blank page.
-        case ID_FILE_PRINT: printing::Print(child, nullptr, true); return true;
+        case ID_FILE_PRINT:
+        case ID_FILE_PRINT_DIRECT: printing::Print(child, nullptr, id == ID_FILE_PRINT); return true;
         case ID_FILE_PRINT_PREVIEW: printing::Preview(child, nullptr); return true;
         default: return false;
         }
