@@ -549,12 +549,20 @@ void CloseAll(HWND frame) {
 
 }  // namespace
 
-int RunSelfTest(HWND frame) {
+int RunSelfTest(HWND frame, bool layoutOnly) {
     Pump(300ms);
     StartUp(frame);
     HWND controller = ActiveChild(frame);
     Tabs(controller);
     Layout(frame, controller);
+    if (layoutOnly) {
+        CloseAll(frame);  // and the window rules on a new window
+        const int failures = Failures();
+        Print(std::to_string(failures) + " failure(s)");
+        DestroyWindow(frame);
+        Pump(100ms);
+        return failures;
+    }
     Rows(controller);
     HWND result = Procedure(frame, controller);
     MoreRowKinds(controller);
