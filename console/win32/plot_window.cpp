@@ -358,7 +358,10 @@ void Draw(HDC dc, const RECT& area, const std::vector<ListingPoint>& sorted, con
 
     HPEN line = CreatePen(PS_SOLID, 1, RGB(30, 80, 180));
     SelectObject(dc, line);
-    HRGN clip = CreateRectRgn(box.left, box.top, box.right + 1, box.bottom + 1);
+    // A clip region is in device units: the box goes through the mapping a print or preview sets.
+    POINT corners[2] = {{box.left, box.top}, {box.right + 1, box.bottom + 1}};
+    LPtoDP(dc, corners, 2);
+    HRGN clip = CreateRectRgn(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
     SelectClipRgn(dc, clip);
     std::vector<POINT> polyline;
     std::size_t start = 0;

@@ -188,7 +188,6 @@ LRESULT CALLBACK PreviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-
 // Prints pages, each drawn by page(dc, n); a print that fails halfway is aborted.
 void PrintPages(HWND owner, bool ask, std::size_t (*count)(HDC, const void*),
                 void (*page)(HDC, std::size_t, const void*), const void* what) {

@@ -300,6 +300,14 @@ HWND Procedure(HWND frame, HWND controller) {
               !(GetMenuState(file, ID_FILE_SAVE, MF_BYCOMMAND) & MF_GRAYED) &&
               (GetMenuState(edit, ID_EDIT_COPY, MF_BYCOMMAND) & MF_GRAYED),
           "a plot prints and saves, and has no text to copy");
+    SendMessageW(frame, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    HWND preview = FindWindowW(printing::kPreviewClass, nullptr);
+    Check(preview && Text(preview).rfind("Print preview - page 1 of 1 ", 0) == 0, "a plot previews as one page",
+          preview ? Text(preview) : "no window");
+    if (preview) {
+        UpdateWindow(preview);  // the drawing is painted into the page
+        DestroyWindow(preview);
+    }
     const std::string shown = Text(GetDlgItem(plot, plot_window::kViewId));
     Check(shown.rfind("10000 points", 0) == 0, "the plot holds the 10000 buffered points", shown);
     SendMessageW(main_frame::MdiClient(frame), WM_MDIDESTROY, reinterpret_cast<WPARAM>(plot), 0);
