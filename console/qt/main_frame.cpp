@@ -6,6 +6,8 @@
 #include "base/res_qt.h"
 #include "base/shell.h"
 #include "child_frame.h"
+#include "console_core/command_state.h"
+#include "results/plot_window.h"
 #include "res/resource.h"
 
 #include <QAction>
@@ -207,23 +209,18 @@ void CMainFrame::SetMenuResource(unsigned nIDResource) {
 void CMainFrame::UpdateCommandState() {
     CChildFrame* child = MDIGetActive();
     QPlainTextEdit* text = TextViewOf(child);
-    const bool writable = text && !text->isReadOnly();
-    const bool selection = text && text->textCursor().hasSelection();
-    const std::pair<unsigned, bool> states[] = {
-        {ID_FILE_CLOSE, child},         {ID_FILE_SAVE, child},
-        {ID_FILE_SAVE_AS, child},       {ID_FILE_PRINT, child},
-        {ID_FILE_PRINT_DIRECT, child},  {ID_FILE_PRINT_PREVIEW, child},
-        {ID_WINDOW_NEW, child},         {ID_WINDOW_CASCADE, child},
-        {ID_WINDOW_TILE_HORZ, child},   {ID_WINDOW_ARRANGE, child},
-        {ID_EDIT_UNDO, writable && text->document()->isUndoAvailable()},
-        {ID_EDIT_CUT, writable && selection},
-        {ID_EDIT_COPY, selection},
-        {ID_EDIT_PASTE, writable && text->canPaste()},
-        // No window is split into panes.
-        {ID_NEXT_PANE, false},          {ID_PREV_PANE, false},
-    };
-    for (const auto& [id, enabled] : states) {
-        CommandAction(id)->setEnabled(enabled);
+    ActiveWindowState state;
+    state.any = child != nullptr;
+    state.kind = text ? WindowKind::Result
+                      : child && qobject_cast<CPlotView*>(child->GetActiveView()) ? WindowKind::Plot : WindowKind::Controller;
+    state.editable = text && !text->isReadOnly();
+    state.selection = text && text->textCursor().hasSelection();
+    state.canUndo = text && text->document()->isUndoAvailable();
+    state.clipboardText = text && text->canPaste();
+    for (const CommandRule& rule : CommandRules()) {
+        if (QAction* action = CommandAction(rule.id)) {
+            action->setEnabled(CommandEnabled(rule.id, state));
+        }
     }
     CommandAction(ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisibleTo(this));
     UpdateTitle();

@@ -102,6 +102,7 @@ const char* fileText(FileText text) {
         case FileText::IsFolder: return "it is a folder";
         case FileText::NotRegularFile: return "it is not a regular file";
         case FileText::LargerThan: return "it is larger than %1 MiB";
+        case FileText::HoldsNul: return "it holds NUL bytes, so it is no text file";
         case FileText::NothingToSave:
             return "The file %1 is not empty, and a Controller document has nothing to save in it: the file was not "
                    "overwritten.";

@@ -1,12 +1,16 @@
 #include "main_frame.h"
 
 #include "chooser.h"
+#include "console_core/command_state.h"
+#include "console_core/file_policy.h"
+#include "console_core/procedure_lock.h"
 #include "controller_window.h"
 #include "document.h"
 #include "file_dialogs.h"
 #include "file_io.h"
 #include "find_replace.h"
 #include "latin1.h"
+#include "mdi_child.h"
 #include "menus.h"
 #include "plot_window.h"
 #include "printing.h"
@@ -64,11 +68,14 @@ ChildKind KindOf(HWND child) {
     return static_cast<ChildKind>(reinterpret_cast<INT_PTR>(GetPropW(child, kKindProperty)));
 }
 
-// The first window of the program opens maximized, every later one as it comes.
-bool TakeFirstShow(Frame& f) {
+// The first window of the program opens maximized, every later one as it comes;
+// but a window opened while the active one is maximized opens maximized, as MDI windows do.
+bool OpensMaximized(Frame& f) {
     const bool first = !f.firstChildShown;
     f.firstChildShown = true;
-    return first;
+    BOOL maximized = FALSE;
+    SendMessageW(f.client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
+    return first || maximized;
 }
 
 void ShowMenuOf(Frame& f, bool documents) {
@@ -77,13 +84,40 @@ void ShowMenuOf(Frame& f, bool documents) {
     DrawMenuBar(f.hwnd);
 }
 
+void LayOut(const Frame& f);
+
+// Before the frame is first shown: as large as the start-up Controller window
+// needs, within the screen's work area, and that window as large as it needs.
+void MakeRoomFor(Frame& f, HWND controller) {
+    const SIZE wanted = controller_window::DefaultSize(controller);
+    RECT client{}, frame{}, work{};
+    GetClientRect(f.client, &client);
+    GetWindowRect(f.hwnd, &frame);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const LONG width = std::min(work.right - work.left, frame.right - frame.left + std::max(0L, wanted.cx - client.right));
+    const LONG height = std::min(work.bottom - work.top, frame.bottom - frame.top + std::max(0L, wanted.cy - client.bottom));
+    const LONG x = std::clamp(frame.left, work.left, work.right - width), y = std::clamp(frame.top, work.top, work.bottom - height);
+    SetWindowPos(f.hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOut(f);
+    FitChildWindow(controller, f.client, wanted);
+}
+
 HWND OpenWindow(Frame& f, const DocumentRef& doc) {
-    const bool maximized = TakeFirstShow(f);
+    const bool first = !f.firstChildShown;
+    const bool maximized = OpensMaximized(f);
+    // The start-up Controller window sizes the frame before it is maximized, so that it restores to a whole page.
+    const bool makeRoom = first && doc->kind == ChildKind::Controller && !IsWindowVisible(f.hwnd);
     HWND child = nullptr;
     switch (doc->kind) {
-    case ChildKind::Controller: child = controller_window::Create(f.client, doc, maximized); break;
+    case ChildKind::Controller: child = controller_window::Create(f.client, doc, maximized && !makeRoom); break;
     case ChildKind::Result: child = result_window::Create(f.client, doc, maximized); break;
     case ChildKind::Plot: child = plot_window::Create(f.client, doc, maximized); break;
+    }
+    if (child && makeRoom) {
+        MakeRoomFor(f, child);
+        if (maximized) {
+            SendMessageW(f.client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+        }
     }
     if (child) {
         ShowMenuOf(f, true);
@@ -110,7 +144,8 @@ void UpdateIndicators(const Frame& f) {
 void LayOut(const Frame& f) {
     RECT r;
     GetClientRect(f.hwnd, &r);
-    if (IsWindowVisible(f.status)) {
+    // Its own style, not IsWindowVisible: the frame is laid out before it is first shown.
+    if (GetWindowLongW(f.status, GWL_STYLE) & WS_VISIBLE) {
         SendMessageW(f.status, WM_SIZE, 0, 0);
         RECT s;
         GetWindowRect(f.status, &s);
@@ -181,6 +216,32 @@ bool SaveController(Frame& f, HWND child, bool askName) {
     return true;
 }
 
+// What the console's command table needs to know of the active window.
+ActiveWindowState ActiveState(const Frame& f) {
+    ActiveWindowState state;
+    HWND child = ActiveChild(f);
+    state.any = child != nullptr;
+    if (!child) {
+        return state;
+    }
+    static constexpr std::pair<ChildKind, WindowKind> kKinds[] = {
+        {ChildKind::Controller, WindowKind::Controller}, {ChildKind::Result, WindowKind::Result}, {ChildKind::Plot, WindowKind::Plot}};
+    for (const auto& [face, core] : kKinds) {
+        if (KindOf(child) == face) {
+            state.kind = core;
+        }
+    }
+    if (HWND view = state.kind == WindowKind::Result ? result_window::View(child) : nullptr) {
+        DWORD a = 0, b = 0;
+        SendMessageW(view, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+        state.editable = true;  // a Result window's text is the operator's to edit
+        state.selection = a != b;
+        state.canUndo = SendMessageW(view, EM_CANUNDO, 0, 0) != 0;
+        state.clipboardText = IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT);
+    }
+    return state;
+}
+
 bool ChildCommand(Frame& f, HWND child, unsigned id) {
     if (KindOf(child) == ChildKind::Controller) {
         switch (id) {
@@ -192,7 +253,8 @@ bool ChildCommand(Frame& f, HWND child, unsigned id) {
             }
             return true;
         // A printed or previewed Controller window is a blank page.
-        case ID_FILE_PRINT: printing::Print(child, nullptr, true); return true;
+        case ID_FILE_PRINT:
+        case ID_FILE_PRINT_DIRECT: printing::Print(child, nullptr, id == ID_FILE_PRINT); return true;
         case ID_FILE_PRINT_PREVIEW: printing::Preview(child, nullptr); return true;
         default: return false;
         }
@@ -206,6 +268,10 @@ bool ChildCommand(Frame& f, HWND child, unsigned id) {
 }
 
 bool OnCommand(Frame& f, unsigned id) {
+    // A key reaches a command whose menu item is greyed: it does nothing, as the item would.
+    if (!CommandEnabled(id, ActiveState(f))) {
+        return true;
+    }
     switch (id) {
     case ID_FILE_NEW: OnFileNew(f); return true;
     case ID_FILE_OPEN: OnFileOpen(f); return true;
@@ -232,24 +298,10 @@ bool OnCommand(Frame& f, unsigned id) {
 
 // Which commands the active window offers, as the menu opens.
 void EnableCommands(const Frame& f, HMENU menu) {
-    HWND child = ActiveChild(f);
-    const ChildKind kind = child ? KindOf(child) : ChildKind::Controller;
-    HWND view = child && kind == ChildKind::Result ? result_window::View(child) : nullptr;
-    DWORD a = 0, b = 0;
-    if (view) {
-        SendMessageW(view, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    const ActiveWindowState state = ActiveState(f);
+    for (const CommandRule& rule : CommandRules()) {
+        EnableMenuItem(menu, rule.id, MF_BYCOMMAND | (CommandEnabled(rule.id, state) ? MF_ENABLED : MF_GRAYED));
     }
-    const auto enable = [menu](unsigned id, bool on) { EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
-    enable(ID_EDIT_UNDO, view && SendMessageW(view, EM_CANUNDO, 0, 0));
-    enable(ID_EDIT_CUT, view && a != b);
-    enable(ID_EDIT_COPY, view && a != b);
-    enable(ID_EDIT_PASTE, view && IsClipboardFormatAvailable(CF_TEXT));
-    const bool printable = child && kind != ChildKind::Plot;
-    enable(ID_FILE_PRINT, printable);
-    enable(ID_FILE_PRINT_PREVIEW, printable);
-    // A plot saves its points as CSV.
-    enable(ID_FILE_SAVE, child != nullptr);
-    enable(ID_FILE_SAVE_AS, child != nullptr);
     CheckMenuItem(menu, ID_VIEW_STATUS_BAR, MF_BYCOMMAND | (IsWindowVisible(f.status) ? MF_CHECKED : MF_UNCHECKED));
 }
 
@@ -311,6 +363,8 @@ bool Build(Frame& f, HWND hwnd) {
     SetIdlePrompt(f);
     UpdateIndicators(f);
     SetTimer(hwnd, kIndicatorTimer, 250, nullptr);
+    // The start-up window comes before the frame is shown: it must find the client area at its size.
+    LayOut(f);
     return true;
 }
 
@@ -336,6 +390,13 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
         if (f && OnCommand(*f, LOWORD(wp))) {
             return 0;
+        }
+        break;
+    case WM_SETCURSOR:
+        // The buffering procedure holds the program: the wait cursor over all of it, whatever lies below.
+        if (ProgramProcedureLock().IsHeld()) {
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
         }
         break;
     case WM_INITMENUPOPUP:
@@ -459,8 +520,8 @@ HWND OpenFile(HWND frame, const std::wstring& path) {
     std::string bytes;
     std::wstring reason;
     if (!ReadWholeFile(absolute, bytes, reason)) {
-        MessageBoxW(frame, FileMessage(res::FileText::OpenFailed, {FileNameOf(absolute), reason}).c_str(),
-                    L"ZDS4_DLL_SAMPLE", MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxW(frame, CannotOpenText<wchar_t>(FileNameOf(absolute), reason).c_str(), L"ZDS4_DLL_SAMPLE",
+                    MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
     // A saved "Controller" document is an empty file; anything else is a listing the
@@ -503,6 +564,8 @@ bool TranslateFrameMessage(HWND frame, MSG& msg) {
         HWND tab = GetDlgItem(child, controller_window::kTabControlId);
         const int current = tab ? static_cast<int>(SendMessageW(tab, TCM_GETCURSEL, 0, 0)) : -1;
         if (HWND page = controller_window::Page(child, current); page && IsDialogMessageW(page, &msg)) {
+            // Tab may have moved the focus to a field out of sight.
+            controller_window::ScrollIntoView(child, GetFocus());
             return true;
         }
     }

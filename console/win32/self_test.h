@@ -4,5 +4,6 @@
 
 #include <windows.h>
 
-// Runs every check on the frame's windows, closes the program and returns the number of failures.
-int RunSelfTest(HWND frame);
+// Runs every check on the frame's windows (with layoutOnly: the start-up window, every page's layout
+// and the window rules), closes the program and returns the number of failures.
+int RunSelfTest(HWND frame, bool layoutOnly = false);

@@ -20,6 +20,7 @@ namespace {
 struct CommandLine {
     std::wstring file;  // the first argument that is not a flag
     bool selfTest = false;
+    bool layoutOnly = false;  // --self-test=layout: the start-up window, the layout and the window rules only
 };
 
 CommandLine ParseCommandLine() {
@@ -28,8 +29,9 @@ CommandLine ParseCommandLine() {
     if (wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count)) {
         for (int i = 1; i < count; ++i) {
             const std::wstring arg = args[i];
-            if (arg == L"--self-test") {
+            if (arg == L"--self-test" || arg == L"--self-test=layout") {
                 parsed.selfTest = true;
+                parsed.layoutOnly = arg != L"--self-test";
             } else if (!arg.empty() && arg[0] != L'-' && arg[0] != L'/' && parsed.file.empty()) {
                 parsed.file = arg;
             }
@@ -80,7 +82,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     main_frame::OfferResultKind(frame);
 
     if (args.selfTest) {
-        return RunSelfTest(frame);
+        return RunSelfTest(frame, args.layoutOnly);
     }
     return MessageLoop(frame);
 }

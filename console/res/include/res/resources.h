@@ -70,6 +70,7 @@ enum class FileText : unsigned {
     IsFolder,        // a reason
     NotRegularFile,  // a reason
     LargerThan,      // a reason: %1 the largest size in MiB
+    HoldsNul,        // a reason
     NothingToSave,   // %1 the file a Controller document would overwrite
 };
 const char* fileText(FileText text);
