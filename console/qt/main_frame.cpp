@@ -6,6 +6,7 @@
 #include "base/res_qt.h"
 #include "base/shell.h"
 #include "child_frame.h"
+#include "pages/main_view.h"
 #include "res/resource.h"
 
 #include <QAction>
@@ -209,6 +210,10 @@ void CMainFrame::UpdateCommandState() {
     QPlainTextEdit* text = TextViewOf(child);
     const bool writable = text && !text->isReadOnly();
     const bool selection = text && text->textCursor().hasSelection();
+    const std::vector<CChildFrame*> children = MDIChildren();
+    const bool controller = std::any_of(children.begin(), children.end(), [](const CChildFrame* frame) {
+        return qobject_cast<const CMainView*>(frame->GetActiveView()) != nullptr;
+    });
     const std::pair<unsigned, bool> states[] = {
         {ID_FILE_CLOSE, child},         {ID_FILE_SAVE, child},
         {ID_FILE_SAVE_AS, child},       {ID_FILE_PRINT, child},
@@ -221,6 +226,8 @@ void CMainFrame::UpdateCommandState() {
         {ID_EDIT_PASTE, writable && text->canPaste()},
         // No window is split into panes.
         {ID_NEXT_PANE, false},          {ID_PREV_PANE, false},
+        // A Live window watches the controller of a Controller window.
+        {ID_VIEW_LIVE, controller},
     };
     for (const auto& [id, enabled] : states) {
         CommandAction(id)->setEnabled(enabled);

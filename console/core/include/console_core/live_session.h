@@ -7,6 +7,7 @@
 
 #include "console_core/live_poller.h"
 #include "console_core/live_statistics.h"
+#include "console_core/plot_decimation.h"
 #include "console_core/sample_ring.h"
 
 #include <array>
@@ -62,6 +63,12 @@ public:
     double Rate() const { return AchievedRate(m_ring); }
     // The time axis of the strip chart: the span ending at the latest sample.
     double ChartEnd() const { return m_ring.empty() ? m_span : std::max<double>(m_ring.back().time, m_span); }
+
+    // What the strip chart draws of an output between two times, columns wide:
+    // failed reads, texts that are no number and alarms are gaps.
+    PlotRuns ChartRuns(int out, double from, double to, int columns) const;
+    // The sample nearest to time; null when none is held.
+    const LiveSample* NearestSample(double time) const;
 
     // "OUT1 +012.345678" style texts of the latest read; "-" before any.
     std::string ValueText(int out) const;

@@ -91,6 +91,30 @@ void LiveSession::Reset() {
 
 OutputStatistics LiveSession::WindowStats(int out) const { return WindowStatistics(m_ring, out, Limits(out)); }
 
+PlotRuns LiveSession::ChartRuns(int out, double from, double to, int columns) const {
+    return DecimateRuns(
+        m_ring.size(),
+        [this, out](size_t i) {
+            const LiveSample& sample = m_ring[i];
+            return PlotPoint{sample.time, sample.out[out].Measured() ? sample.out[out].value : NAN};
+        },
+        from, to, columns);
+}
+
+const LiveSample* LiveSession::NearestSample(double time) const {
+    if (m_ring.empty() || std::isnan(time)) {
+        return nullptr;
+    }
+    const size_t next = m_ring.LowerBound(time);
+    if (next == m_ring.size()) {
+        return &m_ring.back();
+    }
+    if (next > 0 && time - m_ring[next - 1].time < m_ring[next].time - time) {
+        return &m_ring[next - 1];
+    }
+    return &m_ring[next];
+}
+
 std::string LiveSession::ValueText(int out) const {
     if (m_ring.empty() || m_ring.back().result != 0) {
         return "-";
