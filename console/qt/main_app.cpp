@@ -6,6 +6,7 @@
 #include "base/message_box.h"
 #include "base/res_qt.h"
 #include "child_frame.h"
+#include "console_core/file_policy.h"
 #include "main_frame.h"
 #include "pages/main_view.h"
 #include "res/resource.h"
@@ -177,32 +178,31 @@ CDocument* CMainApp::OpenNewDocument(CDocTemplate* kind) {
 
 namespace {
 
-// Far above any listing (99 999 points are about 3.3 MB), far below what
-// would exhaust the memory.
-constexpr qint64 kLargestOpenableFile = 256 * 1024 * 1024;
+QString Reason(FileRefusal refusal) { return QString::fromStdString(RefusalReason(refusal)); }
 
-// Reads a regular file whole; a device, a FIFO or a directory never ends or
-// is no document. The reason when it cannot be read, else an empty string.
+// Reads a regular file whole by the console's file rules. The reason when it
+// cannot be read, else an empty string.
 QString ReadOpenableFile(const QString& path, QByteArray& bytes) {
     const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        return info.isDir() ? CMainApp::tr("it is a folder") : CMainApp::tr("it is not a regular file");
+    if (info.exists()) {
+        const PathKind kind = info.isDir() ? PathKind::Folder : info.isFile() ? PathKind::Regular : PathKind::Other;
+        if (const FileRefusal refusal = CheckBeforeRead(kind, static_cast<std::uint64_t>(std::max<qint64>(info.size(), 0)));
+            refusal != FileRefusal::None) {
+            return Reason(refusal);
+        }
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return file.errorString();
     }
-    if (file.size() > kLargestOpenableFile) {
-        return CMainApp::tr("it is larger than %1 MiB").arg(kLargestOpenableFile / (1024 * 1024));
-    }
-    // At most one byte more than the bound: a file that grew since is refused too.
-    bytes = file.read(kLargestOpenableFile + 1);
+    bytes = file.read(static_cast<qint64>(ReadLimit()));
     if (file.error() != QFileDevice::NoError) {
         return file.errorString();
     }
-    if (bytes.size() > kLargestOpenableFile) {
+    if (const FileRefusal refusal = CheckContents(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        refusal != FileRefusal::None) {
         bytes.clear();
-        return CMainApp::tr("it is larger than %1 MiB").arg(kLargestOpenableFile / (1024 * 1024));
+        return Reason(refusal);
     }
     return {};
 }
@@ -221,7 +221,8 @@ CDocument* CMainApp::OpenDocumentFile(const QString& path) {
     }
     QByteArray bytes;
     if (const QString reason = ReadOpenableFile(path, bytes); !reason.isEmpty()) {
-        ShowMessageBox(tr("Cannot open the file %1: %2.").arg(info.fileName(), reason));
+        const std::u16string name = info.fileName().toStdU16String(), why = reason.toStdU16String();
+        ShowMessageBox(QString::fromStdU16String(CannotOpenText<char16_t>(name, why)));
         return nullptr;
     }
     // A saved "Controller" document is an empty file; anything else is a listing the

@@ -6,6 +6,9 @@
 #include "base/res_qt.h"
 #include "base/shell.h"
 #include "child_frame.h"
+#include "console_core/command_state.h"
+#include "live/live_window.h"
+#include "results/plot_window.h"
 #include "pages/main_view.h"
 #include "res/resource.h"
 
@@ -208,29 +211,25 @@ void CMainFrame::SetMenuResource(unsigned nIDResource) {
 void CMainFrame::UpdateCommandState() {
     CChildFrame* child = MDIGetActive();
     QPlainTextEdit* text = TextViewOf(child);
-    const bool writable = text && !text->isReadOnly();
-    const bool selection = text && text->textCursor().hasSelection();
+    ActiveWindowState state;
+    state.any = child != nullptr;
+    const QWidget* view = child ? child->GetActiveView() : nullptr;
+    state.kind = text                                   ? WindowKind::Result
+                 : qobject_cast<const CPlotView*>(view) ? WindowKind::Plot
+                 : qobject_cast<const CLiveView*>(view) ? WindowKind::Live
+                                                        : WindowKind::Controller;
     const std::vector<CChildFrame*> children = MDIChildren();
-    const bool controller = std::any_of(children.begin(), children.end(), [](const CChildFrame* frame) {
+    state.controllerOpen = std::any_of(children.begin(), children.end(), [](const CChildFrame* frame) {
         return qobject_cast<const CMainView*>(frame->GetActiveView()) != nullptr;
     });
-    const std::pair<unsigned, bool> states[] = {
-        {ID_FILE_CLOSE, child},         {ID_FILE_SAVE, child},
-        {ID_FILE_SAVE_AS, child},       {ID_FILE_PRINT, child},
-        {ID_FILE_PRINT_DIRECT, child},  {ID_FILE_PRINT_PREVIEW, child},
-        {ID_WINDOW_NEW, child},         {ID_WINDOW_CASCADE, child},
-        {ID_WINDOW_TILE_HORZ, child},   {ID_WINDOW_ARRANGE, child},
-        {ID_EDIT_UNDO, writable && text->document()->isUndoAvailable()},
-        {ID_EDIT_CUT, writable && selection},
-        {ID_EDIT_COPY, selection},
-        {ID_EDIT_PASTE, writable && text->canPaste()},
-        // No window is split into panes.
-        {ID_NEXT_PANE, false},          {ID_PREV_PANE, false},
-        // A Live window watches the controller of a Controller window.
-        {ID_VIEW_LIVE, controller},
-    };
-    for (const auto& [id, enabled] : states) {
-        CommandAction(id)->setEnabled(enabled);
+    state.editable = text && !text->isReadOnly();
+    state.selection = text && text->textCursor().hasSelection();
+    state.canUndo = text && text->document()->isUndoAvailable();
+    state.clipboardText = text && text->canPaste();
+    for (const CommandRule& rule : CommandRules()) {
+        if (QAction* action = CommandAction(rule.id)) {
+            action->setEnabled(CommandEnabled(rule.id, state));
+        }
     }
     CommandAction(ID_VIEW_STATUS_BAR)->setChecked(statusBar()->isVisibleTo(this));
     UpdateTitle();

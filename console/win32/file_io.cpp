@@ -1,5 +1,8 @@
 #include "file_io.h"
 
+#include "console_core/file_policy.h"
+#include "latin1.h"
+
 #include <algorithm>
 
 namespace {
@@ -33,8 +36,11 @@ std::wstring SystemReason(DWORD error) {
 }
 
 std::wstring FileNameOf(const std::wstring& path) {
-    const std::size_t cut = path.find_last_of(L"\\/:");
-    return cut == std::wstring::npos ? path : path.substr(cut + 1);
+    // A folder's path may end in a separator; its name is the component before it.
+    const std::size_t end = path.find_last_not_of(L"\\/");
+    const std::wstring trimmed = end == std::wstring::npos ? path : path.substr(0, end + 1);
+    const std::size_t cut = trimmed.find_last_of(L"\\/:");
+    return cut == std::wstring::npos ? trimmed : trimmed.substr(cut + 1);
 }
 
 bool SaveFileAtomically(const std::wstring& path, const std::string& bytes, std::wstring& reason) {
@@ -74,37 +80,37 @@ bool SaveFileAtomically(const std::wstring& path, const std::string& bytes, std:
 }
 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes, std::wstring& reason) {
+    const auto refuse = [&reason, &bytes](FileRefusal refusal) {
+        bytes.clear();
+        reason = Widen(RefusalReason(refusal));
+        return false;
+    };
     FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));  // the flag lets a folder open, to be named as one
     if (file.h == INVALID_HANDLE_VALUE) {
         reason = SystemReason(GetLastError());
         return false;
     }
-    if (GetFileType(file.h) != FILE_TYPE_DISK) {
-        reason = L"it is not a regular file";
-        return false;
-    }
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file.h, &info)) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool disk = GetFileType(file.h) == FILE_TYPE_DISK;
+    if (disk && !GetFileInformationByHandle(file.h, &info)) {
         reason = SystemReason(GetLastError());
         return false;
     }
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        reason = L"it is a folder";
-        return false;
-    }
+    const PathKind kind = !disk ? PathKind::Other
+                          : (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::Regular;
     const unsigned long long size = (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    if (size > kMaxOpenBytes) {
-        reason = L"it is larger than " + std::to_wstring(kMaxOpenBytes >> 20) + L" MiB";
-        return false;
+    if (const FileRefusal refusal = CheckBeforeRead(kind, size); refusal != FileRefusal::None) {
+        return refuse(refusal);
     }
     // One byte more than the bound at most: a file that grew since is refused too.
-    bytes.assign(static_cast<std::size_t>(std::min<unsigned long long>(size, kMaxOpenBytes) + 1), '\0');
+    bytes.assign(static_cast<std::size_t>(std::min<unsigned long long>(size + 1, ReadLimit())), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD got = 0;
         if (!ReadFile(file.h, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
             reason = SystemReason(GetLastError());
+            bytes.clear();
             return false;
         }
         if (got == 0) {
@@ -112,11 +118,9 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes, std::wstring& r
         }
         done += got;
     }
-    if (done > kMaxOpenBytes) {
-        bytes.clear();
-        reason = L"it is larger than " + std::to_wstring(kMaxOpenBytes >> 20) + L" MiB";
-        return false;
-    }
     bytes.resize(done);
+    if (const FileRefusal refusal = CheckContents(bytes); refusal != FileRefusal::None) {
+        return refuse(refusal);
+    }
     return true;
 }

@@ -1,6 +1,9 @@
 #include "main_frame.h"
 
 #include "chooser.h"
+#include "console_core/command_state.h"
+#include "console_core/file_policy.h"
+#include "console_core/procedure_lock.h"
 #include "controller_window.h"
 #include "document.h"
 #include "file_dialogs.h"
@@ -181,6 +184,32 @@ bool SaveController(Frame& f, HWND child, bool askName) {
     return true;
 }
 
+// What the console's command table needs to know of the active window.
+ActiveWindowState ActiveState(const Frame& f) {
+    ActiveWindowState state;
+    HWND child = ActiveChild(f);
+    state.any = child != nullptr;
+    if (!child) {
+        return state;
+    }
+    static constexpr std::pair<ChildKind, WindowKind> kKinds[] = {
+        {ChildKind::Controller, WindowKind::Controller}, {ChildKind::Result, WindowKind::Result}, {ChildKind::Plot, WindowKind::Plot}};
+    for (const auto& [face, core] : kKinds) {
+        if (KindOf(child) == face) {
+            state.kind = core;
+        }
+    }
+    if (HWND view = state.kind == WindowKind::Result ? result_window::View(child) : nullptr) {
+        DWORD a = 0, b = 0;
+        SendMessageW(view, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+        state.editable = true;  // a Result window's text is the operator's to edit
+        state.selection = a != b;
+        state.canUndo = SendMessageW(view, EM_CANUNDO, 0, 0) != 0;
+        state.clipboardText = IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT);
+    }
+    return state;
+}
+
 bool ChildCommand(Frame& f, HWND child, unsigned id) {
     if (KindOf(child) == ChildKind::Controller) {
         switch (id) {
@@ -206,6 +235,10 @@ bool ChildCommand(Frame& f, HWND child, unsigned id) {
 }
 
 bool OnCommand(Frame& f, unsigned id) {
+    // A key reaches a command whose menu item is greyed: it does nothing, as the item would.
+    if (!CommandEnabled(id, ActiveState(f))) {
+        return true;
+    }
     switch (id) {
     case ID_FILE_NEW: OnFileNew(f); return true;
     case ID_FILE_OPEN: OnFileOpen(f); return true;
@@ -232,24 +265,10 @@ bool OnCommand(Frame& f, unsigned id) {
 
 // Which commands the active window offers, as the menu opens.
 void EnableCommands(const Frame& f, HMENU menu) {
-    HWND child = ActiveChild(f);
-    const ChildKind kind = child ? KindOf(child) : ChildKind::Controller;
-    HWND view = child && kind == ChildKind::Result ? result_window::View(child) : nullptr;
-    DWORD a = 0, b = 0;
-    if (view) {
-        SendMessageW(view, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    const ActiveWindowState state = ActiveState(f);
+    for (const CommandRule& rule : CommandRules()) {
+        EnableMenuItem(menu, rule.id, MF_BYCOMMAND | (CommandEnabled(rule.id, state) ? MF_ENABLED : MF_GRAYED));
     }
-    const auto enable = [menu](unsigned id, bool on) { EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
-    enable(ID_EDIT_UNDO, view && SendMessageW(view, EM_CANUNDO, 0, 0));
-    enable(ID_EDIT_CUT, view && a != b);
-    enable(ID_EDIT_COPY, view && a != b);
-    enable(ID_EDIT_PASTE, view && IsClipboardFormatAvailable(CF_TEXT));
-    const bool printable = child && kind != ChildKind::Plot;
-    enable(ID_FILE_PRINT, printable);
-    enable(ID_FILE_PRINT_PREVIEW, printable);
-    // A plot saves its points as CSV.
-    enable(ID_FILE_SAVE, child != nullptr);
-    enable(ID_FILE_SAVE_AS, child != nullptr);
     CheckMenuItem(menu, ID_VIEW_STATUS_BAR, MF_BYCOMMAND | (IsWindowVisible(f.status) ? MF_CHECKED : MF_UNCHECKED));
 }
 
@@ -336,6 +355,13 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COMMAND:
         if (f && OnCommand(*f, LOWORD(wp))) {
             return 0;
+        }
+        break;
+    case WM_SETCURSOR:
+        // The buffering procedure holds the program: the wait cursor over all of it, whatever lies below.
+        if (ProgramProcedureLock().IsHeld()) {
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
         }
         break;
     case WM_INITMENUPOPUP:
@@ -459,8 +485,8 @@ HWND OpenFile(HWND frame, const std::wstring& path) {
     std::string bytes;
     std::wstring reason;
     if (!ReadWholeFile(absolute, bytes, reason)) {
-        MessageBoxW(frame, (L"Cannot open the file " + FileNameOf(absolute) + L": " + reason + L".").c_str(),
-                    L"ZDS4_DLL_SAMPLE", MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxW(frame, CannotOpenText<wchar_t>(FileNameOf(absolute), reason).c_str(), L"ZDS4_DLL_SAMPLE",
+                    MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
     // A saved "Controller" document is an empty file; anything else is a listing the

@@ -2,6 +2,7 @@
 
 #include "app_messages.h"
 #include "console_core/buffering_procedure.h"
+#include "console_core/procedure_lock.h"
 #include "dialog_template.h"
 #include "latin1.h"
 
@@ -40,13 +41,12 @@ struct Page {
     PageServices services;
     // The cycle of a buffering procedure that runs on this page, and where its listing goes.
     std::unique_ptr<BufferingProcedureCycle> cycle;
+    ProcedureLock::Hold lock;  // the program's one procedure, while the cycle runs
     int listingField = 0;
 
     Page(HWND controllerWindow, PageTable pageTable)
         : controller(controllerWindow), table(std::move(pageTable)), handleFields(HandleFieldIds(table)) {}
 };
-
-int g_runningProcedures = 0;
 
 Page* Get(HWND hwnd) { return reinterpret_cast<Page*>(GetWindowLongPtrW(hwnd, DWLP_USER)); }
 
@@ -75,12 +75,24 @@ void DisableProcedureButtons(bool running) {
     EnumThreadWindows(GetCurrentThreadId(), SetProcedureButtonsBelow, running ? 1 : 0);
 }
 
+// The buttons follow the program's lock, however it is released.
+void FollowTheLock() {
+    static const bool following = [] {
+        ProgramProcedureLock().SetListener(DisableProcedureButtons);
+        return true;
+    }();
+    (void)following;
+}
+
+// The program stays still while the cycle runs, as a blocking call would keep
+// it, but it keeps painting between polls; the frame shows the wait cursor.
+void HoldTheFrame(HWND page, bool hold) { EnableWindow(Frame(page), hold ? FALSE : TRUE); }
+
 void EndProcedure(Page& page, const BufferingProcedureCycle::Step& step) {
     KillTimer(page.hwnd, kProcedureTimer);
     page.cycle.reset();
-    --g_runningProcedures;
-    DisableProcedureButtons(g_runningProcedures > 0);
-    EnableWindow(Frame(page.hwnd), TRUE);
+    page.lock.Reset();
+    HoldTheFrame(page.hwnd, false);
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     if (step.outcome == BufferingProcedureCycle::Outcome::Ok && step.listing) {
         page.fields.ShowListing(page.listingField, step.listing);
@@ -100,16 +112,17 @@ void TakeStep(Page& page, const BufferingProcedureCycle::Step& step) {
 }
 
 void RunProcedure(Page& page, ZDS4_HANDLE handle, int listingField) {
-    if (page.cycle || g_runningProcedures > 0) {
+    FollowTheLock();
+    if (page.cycle) {
+        return;
+    }
+    page.lock = ProgramProcedureLock().TryTake();
+    if (!page.lock) {
         return;
     }
     page.cycle = std::make_unique<BufferingProcedureCycle>();
     page.listingField = listingField;
-    ++g_runningProcedures;
-    DisableProcedureButtons(true);
-    // The program stays still while the cycle runs, as a blocking call would keep it,
-    // but it keeps painting between polls.
-    EnableWindow(Frame(page.hwnd), FALSE);
+    HoldTheFrame(page.hwnd, true);
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     TakeStep(page, page.cycle->Start(handle));
 }
@@ -228,8 +241,7 @@ INT_PTR CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 // The window goes while its cycle waits: no further call, buffering left as it is.
                 page->cycle->Cancel();
                 KillTimer(hwnd, kProcedureTimer);
-                --g_runningProcedures;
-                DisableProcedureButtons(g_runningProcedures > 0);
+                page->lock.Reset();
                 EnableWindow(Frame(hwnd), TRUE);
             }
             SetWindowLongPtrW(hwnd, DWLP_USER, 0);
@@ -262,6 +274,6 @@ const std::vector<int>& HandleFields(HWND page) {
     return p ? p->handleFields : none;
 }
 
-bool ProcedureRunning() { return g_runningProcedures > 0; }
+bool ProcedureRunning() { return ProgramProcedureLock().IsHeld(); }
 
 }  // namespace page_window

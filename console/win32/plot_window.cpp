@@ -2,11 +2,13 @@
 
 #include "app_messages.h"
 #include "console_core/plot_decimation.h"
+#include "console_core/plot_viewport.h"
 #include "console_core/points_csv.h"
 #include "res/resource.h"
 #include "file_dialogs.h"
 #include "latin1.h"
 #include "mdi_child.h"
+#include "printing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,20 +22,13 @@ constexpr int kMarginLeft = 80, kMarginRight = 16, kMarginTop = 16, kMarginBotto
 struct Plot {
     DocumentRef document;
     std::vector<ListingPoint> sorted;  // by number
-    double from = 0, to = 1;           // the point axis in sight
+    PlotViewport viewport;
+    std::string cursor;                // the point nearest to the mouse, as the readout names it
+    enum class Drag { None, Pan, Box } drag = Drag::None;
+    POINT dragFrom{}, dragTo{};
 };
 
 Plot* Get(HWND view) { return reinterpret_cast<Plot*>(GetWindowLongPtrW(view, GWLP_USERDATA)); }
-
-void ShowAll(Plot& p) {
-    if (p.sorted.empty()) {
-        p.from = 0;
-        p.to = 1;
-        return;
-    }
-    p.from = p.sorted.front().number;
-    p.to = std::max<double>(p.sorted.back().number, p.from + 1);
-}
 
 std::wstring Number(double value) { return Widen(FormatPointValue(value)); }
 
@@ -48,25 +43,52 @@ std::wstring Describe(const Plot& p) {
             high = std::max(high, point.value);
         }
     }
-    std::wstring text = std::to_wstring(p.sorted.size()) + L" points, points " + Number(p.from) + L" to " + Number(p.to);
+    const AxisRange x = p.viewport.Range(PlotAxis::Points);
+    std::wstring text = std::to_wstring(p.sorted.size()) + L" points, points " + Number(x.from) + L" to " + Number(x.to);
     if (numbers) {
         text += L", values " + Number(low) + L" to " + Number(high);
     }
     return text;
 }
 
-void Zoom(HWND view, Plot& p, double factor, double around) {
-    const double span = std::max(1.0, (p.to - p.from) * factor);
-    p.from = around - (around - p.from) * span / (p.to - p.from);
-    p.to = p.from + span;
-    InvalidateRect(view, nullptr, FALSE);
+RECT PlotArea(const RECT& area) {
+    return RECT{area.left + kMarginLeft, area.top + kMarginTop, area.right - kMarginRight, area.bottom - kMarginBottom};
 }
 
-void Pan(HWND view, Plot& p, double fraction) {
-    const double shift = (p.to - p.from) * fraction;
-    p.from += shift;
-    p.to += shift;
-    InvalidateRect(view, nullptr, FALSE);
+// Where a client point lies in the plot area: 0 at the left and bottom, 1 at the right and top.
+std::pair<double, double> FractionAt(HWND view, POINT at) {
+    RECT client;
+    GetClientRect(view, &client);
+    const RECT box = PlotArea(client);
+    return {(at.x - box.left) / std::max(1.0, static_cast<double>(box.right - box.left)),
+            (box.bottom - at.y) / std::max(1.0, static_cast<double>(box.bottom - box.top))};
+}
+
+POINT ClientPoint(LPARAM lp) { return POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))}; }
+
+void ShowCursorAt(HWND view, Plot& p, POINT at) {
+    RECT client;
+    GetClientRect(view, &client);
+    const RECT box = PlotArea(client);
+    std::string text;
+    if (PtInRect(&box, at)) {
+        if (const auto nearest = NearestPoint(p.sorted, p.viewport.ValueAt(PlotAxis::Points, FractionAt(view, at).first))) {
+            text = PointCursorText(*nearest);
+        }
+    }
+    if (text != p.cursor) {
+        p.cursor = std::move(text);
+        RECT readout{box.left, client.top, client.right, box.top};
+        InvalidateRect(view, &readout, FALSE);
+    }
+}
+
+void DrawBand(HWND view, const Plot& p) {
+    HDC dc = GetDC(view);
+    const RECT band{std::min(p.dragFrom.x, p.dragTo.x), std::min(p.dragFrom.y, p.dragTo.y),
+                    std::max(p.dragFrom.x, p.dragTo.x), std::max(p.dragFrom.y, p.dragTo.y)};
+    DrawFocusRect(dc, &band);  // drawn twice, it is gone
+    ReleaseDC(view, dc);
 }
 
 void PaintView(HWND view, Plot& p) {
@@ -78,16 +100,35 @@ void PaintView(HWND view, Plot& p) {
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
     HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    plot_window::Draw(memory, client, p.sorted, p.from, p.to);
+    plot_window::Draw(memory, client, p.sorted, p.viewport);
+    if (!p.cursor.empty()) {
+        SetBkMode(memory, TRANSPARENT);
+        HGDIOBJ oldFont = SelectObject(memory, GetStockObject(DEFAULT_GUI_FONT));
+        SetTextAlign(memory, TA_RIGHT | TA_TOP);
+        const std::wstring text = Widen(p.cursor);
+        TextOutW(memory, client.right - kMarginRight, client.top + 1, text.c_str(), static_cast<int>(text.size()));
+        SelectObject(memory, oldFont);
+    }
     BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
     SelectObject(memory, oldBitmap);
     DeleteObject(bitmap);
     DeleteDC(memory);
     EndPaint(view, &ps);
+    if (p.drag == Plot::Drag::Box) {
+        DrawBand(view, p);
+    }
 }
+
+// The plot's keys, as every plot of the console has them.
+constexpr std::pair<WPARAM, PlotKey> kKeys[] = {
+    {VK_LEFT, PlotKey::Left},    {VK_RIGHT, PlotKey::Right},       {VK_UP, PlotKey::Up},
+    {VK_DOWN, PlotKey::Down},    {VK_ADD, PlotKey::ZoomIn},        {VK_OEM_PLUS, PlotKey::ZoomIn},
+    {VK_SUBTRACT, PlotKey::ZoomOut}, {VK_OEM_MINUS, PlotKey::ZoomOut}, {VK_HOME, PlotKey::Reset},
+};
 
 LRESULT CALLBACK ViewProc(HWND view, UINT msg, WPARAM wp, LPARAM lp) {
     Plot* p = Get(view);
+    const auto redraw = [view] { InvalidateRect(view, nullptr, FALSE); };
     switch (msg) {
     case WM_PAINT:
         if (p) {
@@ -96,34 +137,89 @@ LRESULT CALLBACK ViewProc(HWND view, UINT msg, WPARAM wp, LPARAM lp) {
         }
         break;
     case WM_ERASEBKGND: return 1;
-    case WM_SIZE: InvalidateRect(view, nullptr, FALSE); return 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS;
-    case WM_LBUTTONDOWN: SetFocus(view); return 0;
+    case WM_SIZE: redraw(); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_LBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        SetFocus(view);
+        if (p) {
+            const bool pan = msg == WM_MBUTTONDOWN || (wp & MK_SHIFT);
+            p->drag = pan ? Plot::Drag::Pan : Plot::Drag::Box;
+            p->dragFrom = p->dragTo = ClientPoint(lp);
+            SetCapture(view);
+            if (pan) {
+                SetCursor(LoadCursorW(nullptr, IDC_SIZEALL));
+            } else {
+                DrawBand(view, *p);
+            }
+        }
+        return 0;
+    case WM_MOUSEMOVE:
+        if (p) {
+            const POINT at = ClientPoint(lp);
+            if (p->drag == Plot::Drag::Pan) {
+                const auto [fromX, fromY] = FractionAt(view, p->dragTo);
+                const auto [toX, toY] = FractionAt(view, at);
+                p->viewport.Pan(PlotAxis::Points, fromX - toX);
+                p->viewport.Pan(PlotAxis::Values, fromY - toY);
+                p->dragTo = at;
+                redraw();
+            } else if (p->drag == Plot::Drag::Box) {
+                DrawBand(view, *p);
+                p->dragTo = at;
+                DrawBand(view, *p);
+            }
+            ShowCursorAt(view, *p, at);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_MBUTTONUP:
+        if (p && p->drag != Plot::Drag::None) {
+            if (p->drag == Plot::Drag::Box) {
+                DrawBand(view, *p);
+                const auto [x1, y1] = FractionAt(view, p->dragFrom);
+                const auto [x2, y2] = FractionAt(view, ClientPoint(lp));
+                const PlotViewport& v = p->viewport;
+                p->viewport.ZoomToBox(v.ValueAt(PlotAxis::Points, x1), v.ValueAt(PlotAxis::Values, y1),
+                                      v.ValueAt(PlotAxis::Points, x2), v.ValueAt(PlotAxis::Values, y2));
+                redraw();
+            }
+            p->drag = Plot::Drag::None;
+            ReleaseCapture();
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (p && p->drag == Plot::Drag::Box) {
+            DrawBand(view, *p);
+        }
+        if (p) {
+            p->drag = Plot::Drag::None;
+        }
+        return 0;
+    case WM_RBUTTONUP:
+        if (p) {
+            p->viewport.Key(PlotKey::ZoomOut, p->sorted);
+            redraw();
+        }
+        return 0;
     case WM_MOUSEWHEEL:
         if (p) {
             POINT at{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
             ScreenToClient(view, &at);
-            RECT r;
-            GetClientRect(view, &r);
-            const double width = std::max<double>(1, r.right - kMarginLeft - kMarginRight);
-            const double around = p->from + (p->to - p->from) * std::clamp((at.x - kMarginLeft) / width, 0.0, 1.0);
-            Zoom(view, *p, GET_WHEEL_DELTA_WPARAM(wp) > 0 ? 0.8 : 1.25, around);
+            const auto [across, up] = FractionAt(view, at);
+            p->viewport.Wheel(GET_WHEEL_DELTA_WPARAM(wp) / static_cast<double>(WHEEL_DELTA), across, up,
+                              (GET_KEYSTATE_WPARAM(wp) & MK_CONTROL) != 0);
+            redraw();
         }
         return 0;
     case WM_KEYDOWN:
         if (p) {
-            switch (wp) {
-            case VK_LEFT: Pan(view, *p, -0.1); break;
-            case VK_RIGHT: Pan(view, *p, 0.1); break;
-            case VK_ADD:
-            case VK_OEM_PLUS: Zoom(view, *p, 0.8, (p->from + p->to) / 2); break;
-            case VK_SUBTRACT:
-            case VK_OEM_MINUS: Zoom(view, *p, 1.25, (p->from + p->to) / 2); break;
-            case VK_HOME:
-                ShowAll(*p);
-                InvalidateRect(view, nullptr, FALSE);
-                break;
-            default: break;
+            for (const auto& [code, key] : kKeys) {
+                if (code == wp) {
+                    p->viewport.Key(key, p->sorted);
+                    redraw();
+                    break;
+                }
             }
         }
         return 0;
@@ -140,6 +236,26 @@ LRESULT CALLBACK ViewProc(HWND view, UINT msg, WPARAM wp, LPARAM lp) {
     default: break;
     }
     return DefWindowProcW(view, msg, wp, lp);
+}
+
+// A plot prints and previews as its window shows it, at its window's proportions.
+void PrintPlot(HWND hwnd, unsigned id) {
+    const Plot* p = Get(GetDlgItem(hwnd, plot_window::kViewId));
+    if (!p) {
+        return;
+    }
+    RECT client;
+    GetClientRect(GetDlgItem(hwnd, plot_window::kViewId), &client);
+    const SIZE size{std::max<LONG>(client.right, 400), std::max<LONG>(client.bottom, 300)};
+    // The printed plot is the one in sight now, even when the window changes meanwhile.
+    const printing::Drawing drawing = [sorted = p->sorted, viewport = p->viewport](HDC dc, const RECT& area) {
+        plot_window::Draw(dc, area, sorted, viewport);
+    };
+    if (id == ID_FILE_PRINT_PREVIEW) {
+        printing::PreviewDrawing(hwnd, drawing, size);
+    } else {
+        printing::PrintDrawing(hwnd, drawing, size, id == ID_FILE_PRINT);
+    }
 }
 
 // File, Save and Save As of a plot write its points as CSV.
@@ -163,10 +279,13 @@ LRESULT CALLBACK PlotProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (!view) {
             return -1;
         }
-        auto* p = new Plot{document, document->listing ? document->listing->points : std::vector<ListingPoint>{}};
-        std::stable_sort(p->sorted.begin(), p->sorted.end(),
-                         [](const ListingPoint& a, const ListingPoint& b) { return a.number < b.number; });
-        ShowAll(*p);
+        auto* p = new Plot;
+        p->document = document;
+        if (document->listing) {
+            p->sorted = document->listing->points;
+        }
+        SortByNumber(p->sorted);
+        p->viewport.ShowAll(p->sorted);
         SetWindowLongPtrW(view, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(p));
         break;
     }
@@ -178,9 +297,13 @@ LRESULT CALLBACK PlotProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_SETFOCUS: SetFocus(GetDlgItem(hwnd, plot_window::kViewId)); return 0;
     case WM_COMMAND:
-        if (LOWORD(wp) == ID_FILE_SAVE || LOWORD(wp) == ID_FILE_SAVE_AS) {
-            SavePoints(hwnd);
-            return 0;
+        switch (LOWORD(wp)) {
+        case ID_FILE_SAVE:
+        case ID_FILE_SAVE_AS: SavePoints(hwnd); return 0;
+        case ID_FILE_PRINT:
+        case ID_FILE_PRINT_DIRECT:
+        case ID_FILE_PRINT_PREVIEW: PrintPlot(hwnd, LOWORD(wp)); return 0;
+        default: break;
         }
         break;
     case WM_NCDESTROY: {
@@ -205,29 +328,18 @@ void Label(HDC dc, int x, int y, const std::wstring& text, UINT align) {
 
 namespace plot_window {
 
-void Draw(HDC dc, const RECT& area, const std::vector<ListingPoint>& sorted, double from, double to) {
+void Draw(HDC dc, const RECT& area, const std::vector<ListingPoint>& sorted, const PlotViewport& viewport) {
     FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    const RECT box{area.left + kMarginLeft, area.top + kMarginTop, area.right - kMarginRight, area.bottom - kMarginBottom};
+    const RECT box = PlotArea(area);
     if (box.right <= box.left || box.bottom <= box.top) {
         return;
     }
     const int columns = box.right - box.left;
+    const AxisRange x = viewport.Range(PlotAxis::Points), y = viewport.Range(PlotAxis::Values);
+    const double from = x.from, to = x.to, low = y.from, high = y.to;
     const PlotRuns runs = DecimatePoints(sorted, from, to, columns);
-    double low = INFINITY, high = -INFINITY;
-    for (const PlotPoint& point : runs.points) {
-        low = std::min(low, point.y);
-        high = std::max(high, point.y);
-    }
-    if (!(low <= high)) {
-        low = 0;
-        high = 1;
-    }
-    if (high - low < 1e-12) {
-        low -= 0.5;
-        high += 0.5;
-    }
-    const double xScale = columns / std::max(1e-9, to - from);
-    const double yScale = (box.bottom - box.top) / (high - low);
+    const double xScale = columns / x.Span();
+    const double yScale = (box.bottom - box.top) / y.Span();
     auto px = [&](double x) { return box.left + static_cast<int>(std::lround((x - from) * xScale)); };
     auto py = [&](double y) { return box.bottom - static_cast<int>(std::lround((y - low) * yScale)); };
 

@@ -78,8 +78,31 @@ HDC PrinterDc(HWND owner, bool ask) {
 // The preview: one page at a time, scaled into the window, with the page number in its title.
 struct PreviewState {
     HWND view;
+    printing::Drawing drawing;  // or a picture
+    SIZE size{};
     std::size_t page = 0;
 };
+
+// A picture of size (logical units) drawn into target (device units), keeping its proportions.
+void DrawPicture(HDC dc, const printing::Drawing& drawing, SIZE size, const RECT& target) {
+    const int width = std::max<int>(1, target.right - target.left);
+    const int height = std::min<int>(std::max<int>(1, target.bottom - target.top),
+                                     MulDiv(width, size.cy, std::max<LONG>(1, size.cx)));
+    const int saved = SaveDC(dc);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, size.cx, size.cy, nullptr);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetViewportExtEx(dc, width, height, nullptr);
+    SetViewportOrgEx(dc, target.left, target.top, nullptr);
+    drawing(dc, RECT{0, 0, size.cx, size.cy});
+    RestoreDC(dc, saved);
+}
+
+// The page inside its margins, in device units.
+RECT PageArea(int pageWidth, int pageHeight, int dpi) {
+    const int margin = dpi * kMarginInches10 / 10;
+    return RECT{margin, margin, pageWidth - margin, pageHeight - margin};
+}
 
 void PaintPreview(HWND hwnd, const PreviewState& p) {
     PAINTSTRUCT ps;
@@ -97,7 +120,12 @@ void PaintPreview(HWND hwnd, const PreviewState& p) {
     const int x = (client.right - w) / 2, y = (client.bottom - h) / 2;
     RECT sheet{x, y, x + w, y + h};
     FillRect(dc, &sheet, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    if (text) {
+    if (p.drawing) {
+        const RECT area = PageArea(sheetW, sheetH, dpi);
+        const RECT target{x + static_cast<int>(area.left * scale), y + static_cast<int>(area.top * scale),
+                          x + static_cast<int>(area.right * scale), y + static_cast<int>(area.bottom * scale)};
+        DrawPicture(dc, p.drawing, p.size, target);
+    } else if (text) {
         const int saved = SaveDC(dc);
         SetMapMode(dc, MM_ANISOTROPIC);
         SetWindowExtEx(dc, sheetW, sheetH, nullptr);
@@ -112,7 +140,7 @@ void PaintPreview(HWND hwnd, const PreviewState& p) {
 
 std::size_t PreviewPages(HWND hwnd, const PreviewState& p) {
     const TextBuffer* text = text_view::Buffer(p.view);
-    if (!text) {
+    if (!text || p.drawing) {
         return 1;
     }
     HDC dc = GetDC(hwnd);
@@ -160,13 +188,10 @@ LRESULT CALLBACK PreviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-}  // namespace
 
-namespace printing {
-
-void Print(HWND owner, HWND view, bool ask) {
-    // A window without a text (a Controller window) prints one blank page.
-    const TextBuffer* text = text_view::Buffer(view);
+// Prints pages, each drawn by page(dc, n); a print that fails halfway is aborted.
+void PrintPages(HWND owner, bool ask, std::size_t (*count)(HDC, const void*),
+                void (*page)(HDC, std::size_t, const void*), const void* what) {
     HDC dc = PrinterDc(GetAncestor(owner, GA_ROOT), ask);
     if (!dc) {
         return;
@@ -175,13 +200,12 @@ void Print(HWND owner, HWND view, bool ask) {
     GetWindowTextW(owner, title, 256);
     DOCINFOW info{sizeof info, title, nullptr, nullptr, 0};
     if (StartDocW(dc, &info) > 0) {
-        const Layout layout(dc, GetDeviceCaps(dc, VERTRES));
-        const std::size_t pages = text ? std::max<std::size_t>(1, layout.Pages(*text)) : 1;
+        const std::size_t pages = std::max<std::size_t>(1, count(dc, what));
         bool ok = true;
-        for (std::size_t page = 0; page < pages && ok; ++page) {
+        for (std::size_t n = 0; n < pages && ok; ++n) {
             ok = StartPage(dc) > 0;
-            if (ok && text) {
-                layout.DrawPage(dc, *text, page);
+            if (ok) {
+                page(dc, n, what);
                 ok = EndPage(dc) > 0;
             }
         }
@@ -194,7 +218,7 @@ void Print(HWND owner, HWND view, bool ask) {
     DeleteDC(dc);
 }
 
-void Preview(HWND owner, HWND view) {
+void OpenPreview(HWND owner, PreviewState* p) {
     static bool registered = false;
     const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
     if (!registered) {
@@ -202,17 +226,60 @@ void Preview(HWND owner, HWND view) {
         wc.lpfnWndProc = PreviewProc;
         wc.hInstance = instance;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kPreviewClass;
+        wc.lpszClassName = printing::kPreviewClass;
         registered = RegisterClassW(&wc) != 0;
     }
-    auto* p = new PreviewState{view};
-    HWND hwnd = CreateWindowExW(0, kPreviewClass, L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                                640, 800, GetAncestor(owner, GA_ROOT), nullptr, instance, p);
+    HWND hwnd = CreateWindowExW(0, printing::kPreviewClass, L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 640, 800, GetAncestor(owner, GA_ROOT), nullptr, instance, p);
     if (!hwnd) {
         delete p;
         return;
     }
     TitlePreview(hwnd, *p);
+}
+
+struct PictureJob {
+    const printing::Drawing& drawing;
+    SIZE size;
+};
+
+}  // namespace
+
+namespace printing {
+
+void Print(HWND owner, HWND view, bool ask) {
+    // A window without a text (a Controller window) prints one blank page.
+    const TextBuffer* text = text_view::Buffer(view);
+    PrintPages(
+        owner, ask,
+        [](HDC dc, const void* what) -> std::size_t {
+            const auto* t = static_cast<const TextBuffer*>(what);
+            return t ? Layout(dc, GetDeviceCaps(dc, VERTRES)).Pages(*t) : 1;
+        },
+        [](HDC dc, std::size_t n, const void* what) {
+            if (const auto* t = static_cast<const TextBuffer*>(what)) {
+                Layout(dc, GetDeviceCaps(dc, VERTRES)).DrawPage(dc, *t, n);
+            }
+        },
+        text);
+}
+
+void Preview(HWND owner, HWND view) { OpenPreview(owner, new PreviewState{view, {}, {}}); }
+
+void PrintDrawing(HWND owner, const Drawing& drawing, SIZE size, bool ask) {
+    const PictureJob job{drawing, size};
+    PrintPages(
+        owner, ask, [](HDC, const void*) -> std::size_t { return 1; },
+        [](HDC dc, std::size_t, const void* what) {
+            const auto* j = static_cast<const PictureJob*>(what);
+            DrawPicture(dc, j->drawing, j->size,
+                        PageArea(GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES), GetDeviceCaps(dc, LOGPIXELSX)));
+        },
+        &job);
+}
+
+void PreviewDrawing(HWND owner, const Drawing& drawing, SIZE size) {
+    OpenPreview(owner, new PreviewState{nullptr, drawing, size});
 }
 
 void Setup(HWND owner) {

@@ -187,6 +187,15 @@ HWND Procedure(HWND frame, HWND controller) {
     Click(page, 1904);
     Check(page_window::ProcedureRunning() && !IsWindowEnabled(GetDlgItem(page, 1904)),
           "the procedure runs with its button disabled");
+    // Wherever the mouse is over the frame, the cursor says the program is busy.
+    bool waiting = true;
+    for (HWND over : {frame, main_frame::MdiClient(frame), main_frame::StatusBar(frame), controller,
+                      GetDlgItem(controller, controller_window::kTabControlId), GetDlgItem(page, 1906)}) {
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        SendMessageW(over, WM_SETCURSOR, reinterpret_cast<WPARAM>(over), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        waiting = waiting && GetCursor() == LoadCursorW(nullptr, IDC_WAIT);
+    }
+    Check(waiting, "the wait cursor shows over the whole frame while it runs");
     const bool ended = PumpUntil([] { return DialogAnswered(); }, 60s);
     Check(ended && DialogTexts().find("Ok!") != std::string::npos, "the procedure ends with Ok!", DialogTexts());
     Print("     buffering procedure took " + std::to_string(Seconds(std::chrono::steady_clock::now() - start)) + " s");
@@ -205,6 +214,15 @@ HWND Procedure(HWND frame, HWND controller) {
     SendMessageW(result, WM_COMMAND, result_window::kPlotCommand, 0);
     HWND plot = ActiveChild(frame);
     Check(Text(plot) == "Plot of Result of Buffering procedure", "Plot opens a plot window", Text(plot));
+    // The menus follow the console's one command table.
+    HMENU file = GetSubMenu(GetMenu(frame), 0);
+    HMENU edit = GetSubMenu(GetMenu(frame), 1);
+    SendMessageW(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+    SendMessageW(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), 0);
+    Check(!(GetMenuState(file, ID_FILE_PRINT, MF_BYCOMMAND) & MF_GRAYED) &&
+              !(GetMenuState(file, ID_FILE_SAVE, MF_BYCOMMAND) & MF_GRAYED) &&
+              (GetMenuState(edit, ID_EDIT_COPY, MF_BYCOMMAND) & MF_GRAYED),
+          "a plot prints and saves, and has no text to copy");
     const std::string shown = Text(GetDlgItem(plot, plot_window::kViewId));
     Check(shown.rfind("10000 points", 0) == 0, "the plot holds the 10000 buffered points", shown);
     SendMessageW(main_frame::MdiClient(frame), WM_MDIDESTROY, reinterpret_cast<WPARAM>(plot), 0);
@@ -288,10 +306,21 @@ void SaveAndReopen(HWND frame, HWND result) {
         SendMessageW(main_frame::MdiClient(frame), WM_MDIDESTROY, reinterpret_cast<WPARAM>(reopened), 0);
     }
     DeleteFileW(path.c_str());
-    AnswerNextDialog([](HWND box) { SendMessageW(box, WM_COMMAND, IDOK, 0); });
-    Check(!main_frame::OpenFile(frame, L"NUL") && PumpUntil([] { return DialogAnswered(); }, 5s) &&
-              DialogTexts().find("Cannot open the file") != std::string::npos,
-          "a device is refused with a reason", DialogTexts());
+    // What is no listing is refused with the console's one text for it.
+    std::wstring kept;
+    SaveFileAtomically(path, std::string("Buffered data\r\n\0\0more", 21), kept);
+    const std::pair<std::wstring, std::string> refused[] = {
+        {L"NUL", "Cannot open the file NUL: it is not a regular file."},
+        {path, "Cannot open the file zds4_self_test_listing.txt: it holds NUL bytes, so it is no text file."},
+        {folder, ": it is a folder."},
+    };
+    for (const auto& [name, text] : refused) {
+        AnswerNextDialog([](HWND box) { SendMessageW(box, WM_COMMAND, IDOK, 0); });
+        Check(!main_frame::OpenFile(frame, name) && PumpUntil([] { return DialogAnswered(); }, 5s) &&
+                  DialogTexts().find(text) != std::string::npos,
+              "refused: " + text, DialogTexts());
+    }
+    DeleteFileW(path.c_str());
 }
 
 void Speed(HWND frame) {
@@ -322,10 +351,12 @@ void Speed(HWND frame) {
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 1200, 700);
     HGDIOBJ old = SelectObject(dc, bitmap);
     const RECT area{0, 0, 1200, 700};
+    PlotViewport viewport;
+    viewport.ShowAll(listing->points);
     start = std::chrono::steady_clock::now();
     constexpr int kDraws = 10;
     for (int i = 0; i < kDraws; ++i) {
-        plot_window::Draw(dc, area, listing->points, 1, 99999);
+        plot_window::Draw(dc, area, listing->points, viewport);
     }
     GdiFlush();
     const double drawn = Seconds(std::chrono::steady_clock::now() - start) / kDraws;

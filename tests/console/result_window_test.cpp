@@ -216,6 +216,28 @@ private Q_SLOTS:
         QCOMPARE(SavedBytes(doc, dir), bytes);
     }
 
+    // What is no listing is refused with the console's one text for it, and opens no window.
+    void filesThatAreNoTextAreRefused() {
+        QTemporaryDir dir;
+        const QString nul = dir.filePath(QStringLiteral("nul.bin"));
+        {
+            QFile file(nul);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("Buffered data\r\n\0\0more", 23));
+        }
+        const std::pair<QString, QString> cases[] = {
+            {nul, QStringLiteral("Cannot open the file nul.bin: it holds NUL bytes, so it is no text file.")},
+            {dir.path(), QStringLiteral("Cannot open the file %1: it is a folder.").arg(QFileInfo(dir.path()).fileName())},
+        };
+        const size_t before = m_run.Children().size();
+        for (const auto& [path, text] : cases) {
+            MessageBoxAnswer answer(QMessageBox::Ok);
+            QVERIFY(!m_run.app->OpenDocumentFile(path));
+            QCOMPARE(answer.texts, QStringList{text});
+        }
+        QCOMPARE(m_run.Children().size(), before);
+    }
+
     // Other parts of the console add their entries to the context menu through one signal.
     void contextMenuCanBeExtended() {
         CTextDoc* doc = m_run.app->OpenResultWindow(kListing);

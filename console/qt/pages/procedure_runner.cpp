@@ -1,5 +1,7 @@
 #include "pages/procedure_runner.h"
 
+#include "console_core/procedure_lock.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,7 +14,6 @@ namespace {
 
 std::function<BufferingProcedureCalls()> g_callsForTesting;
 std::chrono::milliseconds g_pollIntervalForTesting{0};
-int g_running = 0;
 
 // The widget that holds the page's whole window: the view inside its MDI
 // child, or the top-level window's own content.
@@ -44,11 +45,15 @@ CProcedureRunner::~CProcedureRunner() {
     Release(true);
 }
 
-bool CProcedureRunner::AnyRunning() { return g_running > 0; }
+bool CProcedureRunner::AnyRunning() { return ProgramProcedureLock().IsHeld(); }
 
 CProcedureGate* CProcedureRunner::Gate() {
-    static CProcedureGate gate;
-    return &gate;
+    static CProcedureGate* const gate = [] {
+        static CProcedureGate theGate;
+        ProgramProcedureLock().SetListener([](bool held) { Q_EMIT theGate.RunningChanged(held); });
+        return &theGate;
+    }();
+    return gate;
 }
 
 void CProcedureRunner::SetCallsForTesting(std::function<BufferingProcedureCalls()> factory) {
@@ -66,7 +71,9 @@ void CProcedureRunner::FollowTheGate(QPushButton* button) {
 }
 
 bool CProcedureRunner::Run(ZDS4_HANDLE handle) {
-    if (AnyRunning()) {
+    Gate();  // the buttons hear the lock from its first hold on
+    ProcedureLock::Hold hold = ProgramProcedureLock().TryTake();
+    if (!hold) {
         return false;
     }
     m_procedure = std::make_unique<CBufferingProcedure>(
@@ -75,7 +82,7 @@ bool CProcedureRunner::Run(ZDS4_HANDLE handle) {
         m_procedure->SetPollInterval(g_pollIntervalForTesting);
     }
     connect(m_procedure.get(), &CBufferingProcedure::Finished, this, &CProcedureRunner::OnFinished);
-    Hold();
+    Hold(std::move(hold));
     m_procedure->Start(handle);
     return true;
 }
@@ -89,12 +96,12 @@ void CProcedureRunner::OnFinished(CBufferingProcedure::Outcome outcome, const QS
     }
 }
 
-void CProcedureRunner::Hold() {
+void CProcedureRunner::Hold(ProcedureLock::Hold hold) {
     if (m_holding) {
         return;
     }
     m_holding = true;
-    ++g_running;
+    m_hold = std::move(hold);
     m_waitCursor.emplace();
 
     QList<QWidget*> still = {WindowContent(m_page)};
@@ -136,7 +143,6 @@ void CProcedureRunner::Hold() {
             m_procedure->Cancel();
         }
     });
-    Q_EMIT Gate()->RunningChanged(true);
 }
 
 void CProcedureRunner::Release(bool pageGoing) {
@@ -144,7 +150,6 @@ void CProcedureRunner::Release(bool pageGoing) {
         return;
     }
     m_holding = false;
-    --g_running;
     m_waitCursor.reset();
     for (const auto& watched : m_watched) {
         if (watched) {
@@ -172,7 +177,7 @@ void CProcedureRunner::Release(bool pageGoing) {
         }
     }
     m_disabled.clear();
-    Q_EMIT Gate()->RunningChanged(false);
+    m_hold.Reset();  // the procedure buttons follow
 }
 
 void CProcedureRunner::SilenceShortcuts(QAction* action) {

@@ -6,6 +6,7 @@
 // any window can start a second procedure. Closing the window or the program
 // ends the procedure without a further call.
 
+#include "console_core/procedure_lock.h"
 #include "pages/buffering_procedure.h"
 #include "pages/page_fields.h"
 
@@ -20,7 +21,7 @@
 #include <memory>
 #include <optional>
 
-// Tells every procedure button when a procedure starts and when it ends.
+// Tells every procedure button when the program's procedure lock is taken and released.
 class CProcedureGate : public QObject {
     Q_OBJECT
 
@@ -66,7 +67,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Hold();
+    void Hold(ProcedureLock::Hold hold);
     void Release(bool pageGoing);
     void SilenceShortcuts(QAction* action);
     void OnFinished(CBufferingProcedure::Outcome outcome, const QString& listing);
@@ -74,6 +75,7 @@ private:
     QWidget* m_page;
     std::unique_ptr<CBufferingProcedure> m_procedure;
     bool m_holding = false;
+    ProcedureLock::Hold m_hold;  // the program's one procedure
     std::optional<WaitCursor> m_waitCursor;
     QList<QPointer<QWidget>> m_disabled;  // what Hold disabled, to enable again
     QList<QPointer<QAction>> m_disabledMenus;

@@ -1,6 +1,7 @@
 #include "results/plot_window.h"
 
 #include "console_core/plot_decimation.h"
+#include "console_core/plot_viewport.h"
 #include "results/points_csv.h"
 
 #include <QChart>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRubberBand>
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -22,16 +24,14 @@
 
 namespace {
 
-// One wheel notch zooms by this factor.
-constexpr double kWheelZoom = 0.8;
-
 // The chart view with the plot's mouse and keys: the wheel zooms around the
 // cursor (Ctrl: the value axis), a left drag zooms to its box, a middle or
-// Shift+left drag pans, a right click zooms out, the arrow keys pan, Home resets.
+// Shift+left drag pans, a right click zooms out, the arrow keys pan, + and -
+// zoom, Home resets. What each does to the ranges is the viewport's rule.
 class PlotChartView : public QChartView {
 public:
-    PlotChartView(QChart* chart, CPlotView* plot) : QChartView(chart), m_plot(plot) {
-        setRubberBand(QChartView::RectangleRubberBand);
+    PlotChartView(QChart* chart, CPlotView* plot) : QChartView(chart), m_plot(plot), m_band(QRubberBand::Rectangle, this) {
+        setRubberBand(QChartView::NoRubberBand);
         setRenderHint(QPainter::Antialiasing, false);
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
@@ -41,19 +41,21 @@ public:
     }
 
 protected:
-    QPointF ValueAt(QPointF viewPos) const {
-        return chart()->mapToValue(chart()->mapFromScene(mapToScene(viewPos.toPoint())));
+    // Where a view position lies in the plot area: 0 at the left and at the bottom, 1 at the right and top.
+    QPointF FractionAt(QPointF viewPos) const {
+        const QRectF area = chart()->plotArea();
+        const QPointF at = chart()->mapFromScene(mapToScene(viewPos.toPoint()));
+        return {(at.x() - area.left()) / std::max(1.0, area.width()), (area.bottom() - at.y()) / std::max(1.0, area.height())};
+    }
+    bool InPlotArea(QPointF viewPos) const {
+        return chart()->plotArea().contains(chart()->mapFromScene(mapToScene(viewPos.toPoint())));
     }
 
     void wheelEvent(QWheelEvent* event) override {
-        const double notches = event->angleDelta().y() / 120.0;
-        if (notches == 0) {
-            return;
-        }
-        const QPointF at = ValueAt(event->position());
-        const bool values = event->modifiers() & Qt::ControlModifier;
-        m_plot->ZoomAround(values ? Qt::Vertical : Qt::Horizontal, values ? at.y() : at.x(),
-                           std::pow(kWheelZoom, notches));
+        const QPointF at = FractionAt(event->position());
+        m_plot->Viewport([&](PlotViewport& view) {
+            view.Wheel(event->angleDelta().y() / 120.0, at.x(), at.y(), event->modifiers() & Qt::ControlModifier);
+        });
         event->accept();
     }
 
@@ -63,34 +65,48 @@ protected:
             m_panFrom = event->position();
             m_panning = true;
             setCursor(Qt::ClosedHandCursor);
-            event->accept();
-            return;
+        } else if (event->button() == Qt::LeftButton && InPlotArea(event->position())) {
+            m_boxFrom = event->position().toPoint();
+            m_boxing = true;
+            m_band.setGeometry(QRect(m_boxFrom, QSize()));
+            m_band.show();
+        } else if (event->button() == Qt::RightButton) {
+            m_plot->Viewport([](PlotViewport& view) { view.Key(PlotKey::ZoomOut, {}); });
         }
-        QChartView::mousePressEvent(event);
+        event->accept();
     }
 
     void mouseMoveEvent(QMouseEvent* event) override {
         if (m_panning) {
-            const QPointF step = event->position() - m_panFrom;
+            const QPointF from = FractionAt(m_panFrom), to = FractionAt(event->position());
             m_panFrom = event->position();
-            chart()->scroll(-step.x(), step.y());
+            m_plot->Viewport([&](PlotViewport& view) {
+                view.Pan(PlotAxis::Points, from.x() - to.x());
+                view.Pan(PlotAxis::Values, from.y() - to.y());
+            });
         }
-        if (chart()->plotArea().contains(chart()->mapFromScene(mapToScene(event->position().toPoint())))) {
-            m_plot->ShowCursorAt(ValueAt(event->position()));
-        } else {
-            m_plot->ShowCursorAt(QPointF(NAN, NAN));
+        if (m_boxing) {
+            m_band.setGeometry(QRect(m_boxFrom, event->position().toPoint()).normalized());
         }
-        QChartView::mouseMoveEvent(event);
+        m_plot->ShowCursorAt(InPlotArea(event->position()) ? FractionAt(event->position()) : QPointF(NAN, NAN));
+        event->accept();
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (m_panning) {
             m_panning = false;
             unsetCursor();
-            event->accept();
-            return;
         }
-        QChartView::mouseReleaseEvent(event);
+        if (m_boxing) {
+            m_boxing = false;
+            m_band.hide();
+            const QPointF a = FractionAt(m_boxFrom), b = FractionAt(event->position());
+            m_plot->Viewport([&](PlotViewport& view) {
+                view.ZoomToBox(view.ValueAt(PlotAxis::Points, a.x()), view.ValueAt(PlotAxis::Values, a.y()),
+                               view.ValueAt(PlotAxis::Points, b.x()), view.ValueAt(PlotAxis::Values, b.y()));
+            });
+        }
+        event->accept();
     }
 
     void leaveEvent(QEvent* event) override {
@@ -99,31 +115,33 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
-        const QRectF area = chart()->plotArea();
-        switch (event->key()) {
-        case Qt::Key_Left: chart()->scroll(-area.width() / 10, 0); break;
-        case Qt::Key_Right: chart()->scroll(area.width() / 10, 0); break;
-        case Qt::Key_Up: chart()->scroll(0, area.height() / 10); break;
-        case Qt::Key_Down: chart()->scroll(0, -area.height() / 10); break;
-        case Qt::Key_Home: m_plot->ResetZoom(); break;
-        default: QChartView::keyPressEvent(event); return;
+        static constexpr std::pair<int, PlotKey> kKeys[] = {
+            {Qt::Key_Left, PlotKey::Left},   {Qt::Key_Right, PlotKey::Right},  {Qt::Key_Up, PlotKey::Up},
+            {Qt::Key_Down, PlotKey::Down},   {Qt::Key_Plus, PlotKey::ZoomIn},  {Qt::Key_Equal, PlotKey::ZoomIn},
+            {Qt::Key_Minus, PlotKey::ZoomOut}, {Qt::Key_Home, PlotKey::Reset},
+        };
+        for (const auto& [code, key] : kKeys) {
+            if (event->key() == code) {
+                if (key == PlotKey::Reset) {
+                    m_plot->ResetZoom();
+                } else {
+                    m_plot->Viewport([key](PlotViewport& view) { view.Key(key, {}); });
+                }
+                event->accept();
+                return;
+            }
         }
-        event->accept();
+        QChartView::keyPressEvent(event);
     }
 
 private:
     CPlotView* m_plot;
+    QRubberBand m_band;
     QPointF m_panFrom;
+    QPoint m_boxFrom;
     bool m_panning = false;
+    bool m_boxing = false;
 };
-
-std::pair<double, double> PaddedRange(double low, double high) {
-    if (!(low <= high)) {
-        return {0, 1};  // no point is a number
-    }
-    const double pad = high > low ? (high - low) * 0.05 : std::max(std::abs(low) * 0.05, 1e-6);
-    return {low - pad, high + pad};
-}
 
 // Ticks at round numbers (1, 2 or 5 times a power of ten), some five to ten of them,
 // labelled with as many decimals as the step needs.
@@ -159,11 +177,7 @@ CPlotView::CPlotView(CPlotDoc* document, QWidget* parent)
     if (document) {
         m_points = document->GetListing().points;
     }
-    // A listing comes in point order; an edited one may not.
-    const auto byNumber = [](const ListingPoint& a, const ListingPoint& b) { return a.number < b.number; };
-    if (!std::is_sorted(m_points.begin(), m_points.end(), byNumber)) {
-        std::stable_sort(m_points.begin(), m_points.end(), byNumber);
-    }
+    SortByNumber(m_points);
 
     m_chart->legend()->hide();
     m_chart->setMargins(QMargins(4, 4, 12, 4));
@@ -215,55 +229,32 @@ std::vector<QLineSeries*> CPlotView::Runs() const {
 }
 
 void CPlotView::ResetZoom() {
-    double low = INFINITY, high = -INFINITY;
-    for (const ListingPoint& point : m_points) {
-        if (!std::isnan(point.value)) {
-            low = std::min(low, point.value);
-            high = std::max(high, point.value);
-        }
-    }
-    const auto [yFrom, yTo] = PaddedRange(low, high);
-    m_axisY->setRange(yFrom, yTo);
-    if (m_points.empty()) {
-        m_axisX->setRange(0, 1);
-    } else if (m_points.front().number == m_points.back().number) {
-        m_axisX->setRange(m_points.front().number - 1.0, m_points.back().number + 1.0);
-    } else {
-        m_axisX->setRange(m_points.front().number, m_points.back().number);
-    }
+    m_viewport.ShowAll(m_points);
+    ShowViewport();
 }
 
-void CPlotView::ZoomAround(Qt::Orientation axis, double value, double factor) {
-    QValueAxis* zoomed = axis == Qt::Horizontal ? m_axisX : m_axisY;
-    if (!std::isfinite(value) || !(factor > 0)) {
-        return;
-    }
-    const double from = value - (value - zoomed->min()) * factor;
-    const double to = value + (zoomed->max() - value) * factor;
-    // Closer than this, neighbouring doubles run out and the axis would stall.
-    if (to - from > 1e-9 * std::max(1.0, std::abs(value))) {
-        zoomed->setRange(from, to);
-    }
+void CPlotView::Viewport(const std::function<void(PlotViewport&)>& change) {
+    change(m_viewport);
+    ShowViewport();
+}
+
+void CPlotView::ShowViewport() {
+    const AxisRange points = m_viewport.Range(PlotAxis::Points), values = m_viewport.Range(PlotAxis::Values);
+    m_axisY->setRange(values.from, values.to);
+    m_axisX->setRange(points.from, points.to);
 }
 
 QString CPlotView::CursorText() const { return m_cursor->text(); }
 
-void CPlotView::ShowCursorAt(QPointF value) {
-    if (m_points.empty() || !std::isfinite(value.x())) {
+void CPlotView::ShowCursorAt(QPointF fraction) {
+    const std::optional<ListingPoint> nearest =
+        std::isfinite(fraction.x()) ? NearestPoint(m_points, m_viewport.ValueAt(PlotAxis::Points, fraction.x()))
+                                    : std::nullopt;
+    if (!nearest) {
         m_cursor->clear();
         return;
     }
-    // The point whose number is nearest to the cursor.
-    const auto next = std::lower_bound(m_points.begin(), m_points.end(), value.x(),
-                                       [](const ListingPoint& point, double x) { return point.number < x; });
-    auto nearest = next == m_points.end() ? next - 1 : next;
-    if (next != m_points.begin() && next != m_points.end() &&
-        value.x() - (next - 1)->number < next->number - value.x()) {
-        nearest = next - 1;
-    }
-    const std::string text = FormatPointValue(nearest->value);
-    m_cursor->setText(
-        tr("Point %1: %2").arg(nearest->number).arg(text.empty() ? tr("not a number") : QString::fromStdString(text)));
+    m_cursor->setText(QString::fromStdString(PointCursorText(*nearest)));
 }
 
 void CPlotView::Redraw() {

@@ -6,9 +6,11 @@
 
 #include "base/document.h"
 #include "console_core/listing.h"
+#include "console_core/plot_viewport.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -52,15 +54,19 @@ public:
 
     // Both axes back to every point.
     void ResetZoom();
-    // Zooms an axis by factor (below 1 zooms in) around value.
-    void ZoomAround(Qt::Orientation axis, double value, double factor);
-    void ShowCursorAt(QPointF value);
+    // Changes what is in sight by the viewport's rules, and shows it.
+    void Viewport(const std::function<void(PlotViewport&)>& change);
+    const PlotViewport& Viewport() const { return m_viewport; }
+    // Names the point nearest to a place in the plot area (fractions across and up); NaN clears it.
+    void ShowCursorAt(QPointF fraction);
     void Print(QPrinter* printer);
 
 private:
     void Redraw();
+    void ShowViewport();
 
     std::vector<ListingPoint> m_points;  // sorted by point number
+    PlotViewport m_viewport;
     QChart* m_chart;
     QValueAxis* m_axisX;
     QValueAxis* m_axisY;
