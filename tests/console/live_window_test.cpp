@@ -173,13 +173,26 @@ private Q_SLOTS:
         QVERIFY(WaitFor([&] { return live->Session().Ring().size() > 5; }));
         QVERIFY(view->IsFollowing());
         const double end = view->AxisX()->max();
-        view->ZoomAround(Qt::Horizontal, end, 0.5);
+        // Zooms in on the time at the right edge, as the wheel there does, on both value axes alike.
+        view->Viewport([](PlotViewport& viewport) { viewport.Wheel(3, 1.0, 0.5, false); });
         QVERIFY(!view->IsFollowing());
         QCOMPARE(view->AxisX()->max(), end);
+        QVERIFY(view->AxisX()->max() - view->AxisX()->min() < live->Session().Span() * 0.6);
+        view->Viewport([](PlotViewport& viewport) { viewport.Wheel(1, 0.5, 0.5, true); });
+        for (int out = 0; out < 2; ++out) {
+            QCOMPARE(view->AxisY(out)->min(), view->Viewport(out).Range(PlotAxis::Values).from);
+        }
         QTest::qWait(200);
         QCOMPARE(view->AxisX()->max(), end);  // it stays where the operator put it
-        view->ShowCursorAt(QPointF(live->Session().Ring().front().time, 0));
+        // The read nearest to the left edge of the plot.
+        view->Viewport([&](PlotViewport& viewport) {
+            viewport.Show({live->Session().Ring().front().time, end}, viewport.Range(PlotAxis::Values));
+        });
+        view->ShowCursorAt(QPointF(0, 0.5));
+        QVERIFY(view->CursorText().startsWith(QString::number(live->Session().Ring().front().time, 'f', 3)));
         QVERIFY(view->CursorText().contains(QStringLiteral(" s: OUT1 ")));
+        view->ShowCursorAt(QPointF(NAN, NAN));
+        QVERIFY(view->CursorText().isEmpty());
         view->findChild<QPushButton*>(QStringLiteral("Follow"))->click();
         QVERIFY(view->IsFollowing());
         QCOMPARE(view->AxisX()->max(), live->Session().ChartEnd());

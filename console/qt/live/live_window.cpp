@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -24,7 +23,6 @@
 #include <QPushButton>
 #include <QValueAxis>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +32,6 @@ namespace {
 // Twenty takes a second: smooth to the eye, cheap at any rate.
 constexpr int kPumpMilliseconds = 50;
 int g_pumpMilliseconds = kPumpMilliseconds;
-constexpr double kWheelZoom = 0.8;
 const QColor kOutColours[kLiveOutputs] = {QColor(0x20, 0x60, 0xb0), QColor(0xc0, 0x50, 0x10)};
 
 QString RateText(unsigned rate) {
@@ -43,89 +40,11 @@ QString RateText(unsigned rate) {
 
 QString OutName(int out) { return QStringLiteral("OUT%1").arg(out + 1); }
 
-// The chart with the Live window's mouse and keys: the wheel zooms the time
-// axis around the cursor (Ctrl: the value axis), a left drag pans, a right
-// click or Home goes back to following the newest samples, arrows pan.
-class LiveChartView : public QChartView {
-public:
-    LiveChartView(QChart* chart, CLiveView* live) : QChartView(chart), m_live(live) {
-        setRenderHint(QPainter::Antialiasing, false);
-        setMouseTracking(true);
-        setFocusPolicy(Qt::StrongFocus);
-        setToolTip(CLiveView::tr("Wheel: zoom the time axis (Ctrl: the value axis)\n"
-                                 "Drag, arrow keys: pan\nRight click, Home: follow the newest reads"));
-    }
-
-protected:
-    QPointF ValueAt(QPointF viewPos) const {
-        return chart()->mapToValue(chart()->mapFromScene(mapToScene(viewPos.toPoint())));
-    }
-    bool OnPlot(QPointF viewPos) const {
-        return chart()->plotArea().contains(chart()->mapFromScene(mapToScene(viewPos.toPoint())));
-    }
-
-    void wheelEvent(QWheelEvent* event) override {
-        const double notches = event->angleDelta().y() / 120.0;
-        if (notches != 0) {
-            const QPointF at = ValueAt(event->position());
-            const bool values = event->modifiers() & Qt::ControlModifier;
-            m_live->ZoomAround(values ? Qt::Vertical : Qt::Horizontal, values ? at.y() : at.x(),
-                               std::pow(kWheelZoom, notches));
-        }
-        event->accept();
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::RightButton) {
-            m_live->ResetZoom();
-        } else if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) {
-            m_panFrom = event->position();
-            m_panning = true;
-            setCursor(Qt::ClosedHandCursor);
-        }
-        event->accept();
-    }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (m_panning) {
-            const QPointF step = event->position() - m_panFrom;
-            m_panFrom = event->position();
-            m_live->Pan(-step.x(), step.y());
-        }
-        m_live->ShowCursorAt(OnPlot(event->position()) ? ValueAt(event->position()) : QPointF(NAN, NAN));
-        event->accept();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        m_panning = false;
-        unsetCursor();
-        event->accept();
-    }
-    void leaveEvent(QEvent* event) override {
-        m_live->ShowCursorAt(QPointF(NAN, NAN));
-        QChartView::leaveEvent(event);
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        const QRectF area = chart()->plotArea();
-        switch (event->key()) {
-        case Qt::Key_Left: m_live->Pan(-area.width() / 10, 0); break;
-        case Qt::Key_Right: m_live->Pan(area.width() / 10, 0); break;
-        case Qt::Key_Up: m_live->Pan(0, area.height() / 10); break;
-        case Qt::Key_Down: m_live->Pan(0, -area.height() / 10); break;
-        case Qt::Key_Home: m_live->ResetZoom(); break;
-        default: QChartView::keyPressEvent(event); return;
-        }
-        event->accept();
-    }
-
-private:
-    CLiveView* m_live;
-    QPointF m_panFrom;
-    bool m_panning = false;
-};
-
-std::pair<double, double> PaddedRange(double low, double high) {
+AxisRange PaddedRange(double low, double high) {
     if (!(low <= high)) {
         return {-1, 1};
     }
-    const double pad = high > low ? (high - low) * 0.05 : std::max(std::abs(low) * 0.05, 1e-3);
+    const double pad = high > low ? (high - low) * PlotViewport::kValuePad : std::max(std::abs(low) * 0.05, 1e-3);
     return {low - pad, high + pad};
 }
 
@@ -299,7 +218,10 @@ CLiveView::CLiveView(CLiveDoc* document, QWidget* parent)
         m_series[out].push_back(NewSeries(out, false));
         m_series[out].front()->setName(OutName(out));
     }
-    m_view = new LiveChartView(m_chart, this);
+    m_view = new ViewportChartView(m_chart, this,
+                                   tr("Wheel: zoom the time axis (Ctrl: the value axes)\n"
+                                      "Drag: zoom to a box; right click: zoom out\n"
+                                      "Middle or Shift+drag, arrow keys: pan\nHome, Follow: the newest reads"));
     m_view->setObjectName(QStringLiteral("chart"));
     m_view->setAccessibleName(tr("Strip chart"));
     m_view->setMinimumSize(360, 240);
@@ -381,7 +303,6 @@ CLiveView::CLiveView(CLiveDoc* document, QWidget* parent)
     connect(save, &QPushButton::clicked, this, [this] { SaveCsv(); });
     connect(zoom, &QPushButton::clicked, this, &CLiveView::ResetZoom);
     connect(m_doc, &CLiveDoc::Changed, this, &CLiveView::Refresh);
-    connect(m_axisX, &QValueAxis::rangeChanged, this, &CLiveView::Redraw);
     connect(m_chart, &QChart::plotAreaChanged, this, &CLiveView::Redraw);
     ResetZoom();
     Refresh();
@@ -389,9 +310,7 @@ CLiveView::CLiveView(CLiveDoc* document, QWidget* parent)
 
 CLiveView::~CLiveView() {
     // The chart goes with the view and must not ask it for a redraw then; the document may be gone already.
-    for (QObject* sender : std::initializer_list<QObject*>{m_chart, m_axisX}) {
-        sender->disconnect(this);
-    }
+    m_chart->disconnect(this);
 }
 
 QLineSeries* CLiveView::NewSeries(int out, bool limit) {
@@ -440,7 +359,11 @@ void CLiveView::SetOneAxis(bool one) {
     }
     m_axisY[1]->setVisible(!one);
     m_axisY[0]->setTitleText(one ? tr("OUT1, OUT2") : OutName(0));
-    FitValues();
+    if (m_following) {
+        FitValues();
+    } else {
+        ShowViewport();
+    }
 }
 
 void CLiveView::Refresh() {
@@ -472,13 +395,11 @@ void CLiveView::Refresh() {
             m_stats[out][s + kLiveStatisticCount]->setText(QString::fromStdString(LiveStatisticText(total, statistic)));
         }
     }
-    const double end = session.ChartEnd();
-    if (m_following && (m_axisX->min() != end - session.Span() || m_axisX->max() != end)) {
-        m_axisX->setRange(end - session.Span(), end);  // redraws
+    if (m_following) {
+        FitValues();
     } else {
         Redraw();
     }
-    FitValues();
     ShowCursorAt(m_cursorAt);
 }
 
@@ -486,7 +407,9 @@ void CLiveView::FitValues() {
     if (!m_following) {
         return;
     }
+    // The span ending at the newest read; each value axis its outputs' values and limits.
     const LiveSession& session = m_doc->Session();
+    const double end = session.ChartEnd();
     std::array<double, kLiveOutputs> low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
     for (int out = 0; out < kLiveOutputs; ++out) {
         const int axis = m_oneAxisShown ? 0 : out;
@@ -499,10 +422,21 @@ void CLiveView::FitValues() {
             }
         }
     }
-    for (int axis = 0; axis < kLiveOutputs; ++axis) {
-        const auto [from, to] = PaddedRange(low[axis], high[axis]);
-        m_axisY[axis]->setRange(from, to);
+    for (int out = 0; out < kLiveOutputs; ++out) {
+        const int axis = m_oneAxisShown ? 0 : out;
+        m_viewport[out].Show({end - session.Span(), end}, PaddedRange(low[axis], high[axis]));
     }
+    ShowViewport();
+}
+
+void CLiveView::ShowViewport() {
+    const AxisRange time = m_viewport[0].Range(PlotAxis::Points);
+    m_axisX->setRange(time.from, time.to);
+    for (int out = 0; out < kLiveOutputs; ++out) {
+        const AxisRange values = m_viewport[m_oneAxisShown ? 0 : out].Range(PlotAxis::Values);
+        m_axisY[out]->setRange(values.from, values.to);
+    }
+    Redraw();
 }
 
 void CLiveView::Redraw() {
@@ -547,47 +481,22 @@ void CLiveView::Redraw() {
 
 void CLiveView::ResetZoom() {
     m_following = true;
-    const LiveSession& session = m_doc->Session();
-    const double end = session.ChartEnd();
-    m_axisX->setRange(end - session.Span(), end);
     FitValues();
 }
 
-void CLiveView::ZoomAround(Qt::Orientation axis, double value, double factor) {
-    if (!std::isfinite(value) || !(factor > 0)) {
-        return;
-    }
+void CLiveView::Viewport(const std::function<void(PlotViewport&)>& change) {
     m_following = false;
-    std::vector<QValueAxis*> zoomed;
-    if (axis == Qt::Horizontal) {
-        zoomed.push_back(m_axisX);
-    } else {
-        // The value at the cursor is OUT1's; OUT2's own axis zooms around the same place on it.
-        zoomed.assign(m_axisY.begin(), m_axisY.end());
+    for (PlotViewport& viewport : m_viewport) {
+        change(viewport);
     }
-    for (QValueAxis* a : zoomed) {
-        const double at = a == m_axisY[1] ? a->min() + (value - m_axisY[0]->min()) /
-                                                               (m_axisY[0]->max() - m_axisY[0]->min()) *
-                                                               (a->max() - a->min())
-                                          : value;
-        const double from = at - (at - a->min()) * factor;
-        const double to = at + (a->max() - at) * factor;
-        // Closer than this, neighbouring doubles run out and the axis would stall.
-        if (to - from > 1e-9 * std::max(1.0, std::abs(at))) {
-            a->setRange(from, to);
-        }
-    }
+    ShowViewport();
 }
 
-void CLiveView::Pan(double dx, double dy) {
-    m_following = false;
-    m_chart->scroll(dx, dy);
-}
-
-void CLiveView::ShowCursorAt(QPointF value) {
-    m_cursorAt = value;
-    const LiveSample* sample = m_doc->Session().NearestSample(value.x());
-    if (!sample || !std::isfinite(value.x())) {
+void CLiveView::ShowCursorAt(QPointF fraction) {
+    m_cursorAt = fraction;
+    const double time = m_viewport[0].ValueAt(PlotAxis::Points, fraction.x());
+    const LiveSample* sample = std::isfinite(time) ? m_doc->Session().NearestSample(time) : nullptr;
+    if (!sample) {
         m_cursor->clear();
         return;
     }

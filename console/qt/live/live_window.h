@@ -10,6 +10,8 @@
 #include "base/document.h"
 #include "console_core/live_poller.h"
 #include "console_core/live_session.h"
+#include "console_core/plot_viewport.h"
+#include "results/viewport_chart_view.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -74,7 +76,7 @@ private:
     bool m_paused = false;
 };
 
-class CLiveView : public QWidget {
+class CLiveView : public QWidget, public ViewportHost {
     Q_OBJECT
 
 public:
@@ -97,10 +99,14 @@ public:
     void SetOneAxis(bool one);
 
     // Back to following the newest samples, values fitted.
-    void ResetZoom();
-    void ZoomAround(Qt::Orientation axis, double value, double factor);
-    void Pan(double dx, double dy);
-    void ShowCursorAt(QPointF value);
+    void ResetZoom() override;
+    // Changes what is in sight by the plots' rules, on both outputs' value
+    // axes alike, and stops following.
+    void Viewport(const std::function<void(PlotViewport&)>& change) override;
+    // OUT1's axis and the time; OUT2's value axis is in Viewport(1).
+    const PlotViewport& Viewport(int out = 0) const { return m_viewport[out]; }
+    // Names the read nearest in time to a place in the plot area (fractions across and up); NaN clears it.
+    void ShowCursorAt(QPointF fraction) override;
     bool IsFollowing() const { return m_following; }
     void Print(QPrinter* printer);
     // Writes the CSV to path, asking for a file when it is empty; false when cancelled or it failed.
@@ -110,6 +116,7 @@ private:
     void Refresh();
     void Redraw();
     void FitValues();
+    void ShowViewport();
     QLineSeries* NewSeries(int out, bool limit);
 
     CLiveDoc* m_doc;
@@ -130,6 +137,7 @@ private:
     QLabel* m_status;
     QLabel* m_limits;
     QLabel* m_cursor;
+    std::array<PlotViewport, kLiveOutputs> m_viewport;  // one time range, a value range each
     QPointF m_cursorAt{NAN, NAN};
     bool m_following = true;  // the time axis ends at the newest sample
     bool m_oneAxisShown = false;
