@@ -229,6 +229,20 @@ private Q_SLOTS:
         QVERIFY(!going);
     }
 
+    // ZDS4_SCREENSHOT_DIR=DIR saves a picture of a Live window there, three seconds in.
+    void screenshotOnRequest() {
+        const QString dir = qEnvironmentVariable("ZDS4_SCREENSHOT_DIR");
+        if (dir.isEmpty()) {
+            QSKIP("ZDS4_SCREENSHOT_DIR not set");
+        }
+        m_run.Frame()->resize(1280, 800);
+        CLiveDoc* live = OpenLive();
+        QVERIFY(live);
+        View()->findChild<QComboBox*>(QStringLiteral("Rate"))->setCurrentIndex(1);  // 50/s
+        QTest::qWait(4000);
+        QVERIFY(m_run.Frame()->grab().save(dir + QStringLiteral("/qt-live.png")));
+    }
+
 private:
     // Opens device 0 on the Controller window's first page, then a Live window.
     CLiveDoc* OpenLive() {

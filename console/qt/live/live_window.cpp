@@ -200,7 +200,6 @@ CLiveView::CLiveView(CLiveDoc* document, QWidget* parent)
     m_chart->legend()->setAlignment(Qt::AlignTop);
     m_chart->setMargins(QMargins(4, 4, 4, 4));
     m_axisX->setTitleText(tr("Time (s)"));
-    m_axisX->setLabelFormat(QStringLiteral("%.1f"));
     m_chart->addAxis(m_axisX, Qt::AlignBottom);
     for (int out = 0; out < kLiveOutputs; ++out) {
         m_axisY[out] = new QValueAxis(this);
@@ -304,13 +303,19 @@ CLiveView::CLiveView(CLiveDoc* document, QWidget* parent)
     connect(zoom, &QPushButton::clicked, this, &CLiveView::ResetZoom);
     connect(m_doc, &CLiveDoc::Changed, this, &CLiveView::Refresh);
     connect(m_chart, &QChart::plotAreaChanged, this, &CLiveView::Redraw);
+    connect(m_axisX, &QValueAxis::rangeChanged, this, [this] { PlaceRoundTicks(m_axisX, false); });
+    for (QValueAxis* axis : m_axisY) {
+        connect(axis, &QValueAxis::rangeChanged, this, [axis] { PlaceRoundTicks(axis, false); });
+    }
     ResetZoom();
     Refresh();
 }
 
 CLiveView::~CLiveView() {
     // The chart goes with the view and must not ask it for a redraw then; the document may be gone already.
-    m_chart->disconnect(this);
+    for (QObject* sender : std::initializer_list<QObject*>{m_chart, m_axisX, m_axisY[0], m_axisY[1]}) {
+        sender->disconnect(this);
+    }
 }
 
 QLineSeries* CLiveView::NewSeries(int out, bool limit) {

@@ -22,30 +22,6 @@
 
 namespace {
 
-// Ticks at round numbers (1, 2 or 5 times a power of ten), some five to ten of them,
-// labelled with as many decimals as the step needs.
-void PlaceRoundTicks(QValueAxis* axis, bool integers) {
-    const double span = axis->max() - axis->min();
-    if (!(span > 0) || !std::isfinite(span)) {
-        return;
-    }
-    const double power = std::pow(10.0, std::floor(std::log10(span / 5)));
-    double step = power;
-    for (const double multiple : {2.0, 5.0, 10.0}) {
-        if (span / step > 10) {
-            step = power * multiple;
-        }
-    }
-    if (integers) {
-        step = std::max(step, 1.0);
-    }
-    const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0, 10);
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(step);
-    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
-}
-
 }  // namespace
 
 QByteArray CPlotDoc::Serialize() const { return QByteArray::fromStdString(PointsCsv(m_listing->points)); }

@@ -26,6 +26,12 @@ protected:
     ~ViewportHost() = default;
 };
 
+class QValueAxis;
+
+// Ticks at round numbers (1, 2 or 5 times a power of ten), some five to ten
+// of them, labelled with as many decimals as the step needs.
+void PlaceRoundTicks(QValueAxis* axis, bool integers);
+
 class ViewportChartView : public QChartView {
 public:
     ViewportChartView(QChart* chart, ViewportHost* host, const QString& toolTip);
