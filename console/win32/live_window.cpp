@@ -717,7 +717,8 @@ bool Register(HINSTANCE instance, HICON icon) {
 }
 
 HWND Create(HWND mdiClient, const DocumentRef& document, bool maximized) {
-    return CreateChildWindow(kClassName, mdiClient, document, maximized, WS_CLIPCHILDREN);
+    // Not clipping its children: the group boxes are transparent, and the window paints under them.
+    return CreateChildWindow(kClassName, mdiClient, document, maximized);
 }
 
 const LiveSession* Session(HWND live) {
