@@ -5,6 +5,7 @@
 #include "file_dialogs.h"
 #include "latin1.h"
 #include "mdi_child.h"
+#include "plot_drawing.h"
 #include "printing.h"
 #include "res/resource.h"
 
@@ -153,21 +154,7 @@ void DrawChart(HDC dc, const RECT& area, const Live& l) {
         HPEN line = CreatePen(PS_SOLID, 2, kOutColours[out]);
         SelectObject(dc, line);
         DeleteObject(dashed);
-        const PlotRuns runs = l.session.ChartRuns(out, time.from, time.to, columns);
-        std::vector<POINT> polyline;
-        std::size_t start = 0;
-        for (const std::size_t end : runs.ends) {
-            polyline.clear();
-            for (std::size_t i = start; i < end; ++i) {
-                polyline.push_back({px(runs.points[i].x), py(runs.points[i].y)});
-            }
-            if (polyline.size() == 1) {
-                Ellipse(dc, polyline[0].x - 2, polyline[0].y - 2, polyline[0].x + 3, polyline[0].y + 3);
-            } else if (!polyline.empty()) {
-                Polyline(dc, polyline.data(), static_cast<int>(polyline.size()));
-            }
-            start = end;
-        }
+        DrawRuns(dc, l.session.ChartRuns(out, time.from, time.to, columns), px, py);
         SelectObject(dc, GetStockObject(BLACK_PEN));
         DeleteObject(line);
         SelectClipRgn(dc, nullptr);
@@ -183,20 +170,7 @@ void DrawChart(HDC dc, const RECT& area, const Live& l) {
 }
 
 void PaintChart(HWND chart, const Live& l) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(chart, &ps);
-    RECT client;
-    GetClientRect(chart, &client);
-    // Drawn off screen and put up at once, so that twenty updates a second never flicker.
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    DrawChart(memory, client, l);
-    BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    EndPaint(chart, &ps);
+    PaintOffscreen(chart, [&l](HDC memory, const RECT& client) { DrawChart(memory, client, l); });
 }
 
 void ShowCursorAt(HWND chart, Live& l, POINT at) {
