@@ -15,11 +15,18 @@ namespace {
 
 constexpr int kTabX = 5, kTabY = 5, kTabWidth = 540, kTabHeight = 370;  // dialog units of the form
 constexpr int kFormWidth = 550, kFormHeight = 416;
-constexpr int kPageRowHeight = 20;  // pixels below the tabs per row of tabs
+constexpr int kMargin = 5;          // dialog units around the tab control
+constexpr int kPageRowHeight = 20;  // pixels at 96 DPI below the tabs per row of tabs
+constexpr int kPageX = 5;           // pixels at 96 DPI from the tab control's left
 
+// The form is larger than the window as often as not (a small screen, a
+// restored window): the window scrolls it, as a form view does.
 struct Controller {
     HWND tab = nullptr;
     std::array<HWND, kPageSetSize> pages{};
+    SIZE form{};    // pixels
+    POINT tabAt{};  // the tab control's place in the form, pixels
+    POINT scroll{};
 };
 
 Controller* Get(HWND hwnd) { return reinterpret_cast<Controller*>(GetWindowLongPtrW(hwnd, 0)); }
@@ -30,13 +37,54 @@ RECT DialogRect(HWND dialog, int x, int y, int width, int height) {
     return r;
 }
 
+int Dpi(HWND window) {
+    HDC dc = GetDC(window);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(window, dc);
+    return dpi > 0 ? dpi : 96;
+}
+
+// Below the tab rows: 20 pixels per row at 96 DPI, as many more as the font grows,
+// and never onto the tabs themselves.
+int PageTop(const Controller& c, int dpi) {
+    const int rows = static_cast<int>(SendMessageW(c.tab, TCM_GETROWCOUNT, 0, 0));
+    RECT display{};
+    GetClientRect(c.tab, &display);
+    TabCtrl_AdjustRect(c.tab, FALSE, &display);
+    return std::max<int>(rows * MulDiv(kPageRowHeight, dpi, 96), display.top);
+}
+
 void PlacePages(const Controller& c) {
-    const int y = static_cast<int>(SendMessageW(c.tab, TCM_GETROWCOUNT, 0, 0)) * kPageRowHeight;
+    const int dpi = Dpi(c.tab);
+    const int y = PageTop(c, dpi);
     const int current = TabCtrl_GetCurSel(c.tab);
     for (int i = 0; i < static_cast<int>(kPageSetSize); ++i) {
-        SetWindowPos(c.pages[i], HWND_TOP, 5, y, 0, 0,
+        SetWindowPos(c.pages[i], HWND_TOP, MulDiv(kPageX, dpi, 96), y, 0, 0,
                      SWP_NOSIZE | SWP_NOACTIVATE | (i == current ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
     }
+}
+
+// The tab control as large as the form's, and larger where the pages and the
+// rows of tabs need it, so that every title and every page lies inside it.
+void SizeTheForm(Controller& c) {
+    const int dpi = Dpi(c.tab);
+    const RECT tab = DialogRect(c.pages[0], kTabX, kTabY, kTabWidth, kTabHeight);
+    const RECT margin = DialogRect(c.pages[0], 0, 0, kMargin, kMargin);
+    const RECT form = DialogRect(c.pages[0], 0, 0, kFormWidth, kFormHeight);
+    SIZE pages{};
+    for (HWND page : c.pages) {
+        RECT r{};
+        GetWindowRect(page, &r);
+        pages.cx = std::max(pages.cx, r.right - r.left);
+        pages.cy = std::max(pages.cy, r.bottom - r.top);
+    }
+    const int width = std::max<int>(tab.right - tab.left, MulDiv(kPageX, dpi, 96) * 2 + pages.cx);
+    MoveWindow(c.tab, tab.left, tab.top, width, tab.bottom - tab.top, FALSE);
+    const int height = std::max<int>(tab.bottom - tab.top, PageTop(c, dpi) + pages.cy + margin.bottom);
+    MoveWindow(c.tab, tab.left, tab.top, width, height, FALSE);
+    c.tabAt = {tab.left, tab.top};
+    c.form = {std::max<LONG>(form.right, tab.left + width + margin.right),
+              std::max<LONG>(form.bottom, tab.top + height + margin.bottom)};
 }
 
 bool Build(HWND hwnd, Controller& c) {
@@ -67,8 +115,62 @@ bool Build(HWND hwnd, Controller& c) {
         SendMessageW(c.tab, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
     }
     TabCtrl_SetCurSel(c.tab, 0);
+    SizeTheForm(c);
     PlacePages(c);
     return true;
+}
+
+// Scroll bars where the client area is smaller than the form; the tab control moves under them.
+void UpdateScroll(HWND hwnd, Controller& c) {
+    // The client area without the bars, then each bar the form needs, and the room it takes.
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    const int vbar = GetSystemMetrics(SM_CXVSCROLL), hbar = GetSystemMetrics(SM_CYHSCROLL);
+    SIZE room{client.right + (style & WS_VSCROLL ? vbar : 0), client.bottom + (style & WS_HSCROLL ? hbar : 0)};
+    bool across = c.form.cx > room.cx, down = c.form.cy > room.cy;
+    across = across || (down && c.form.cx > room.cx - vbar);
+    down = down || (across && c.form.cy > room.cy - hbar);
+    const SIZE shown{room.cx - (down ? vbar : 0), room.cy - (across ? hbar : 0)};
+    for (const int bar : {SB_HORZ, SB_VERT}) {
+        const bool needed = bar == SB_HORZ ? across : down;
+        const int size = bar == SB_HORZ ? c.form.cx : c.form.cy;
+        const int page = bar == SB_HORZ ? shown.cx : shown.cy;
+        LONG& at = bar == SB_HORZ ? c.scroll.x : c.scroll.y;
+        at = needed ? std::clamp<LONG>(at, 0, std::max(0, size - page)) : 0;
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMax = needed ? size - 1 : 0;
+        info.nPage = needed ? static_cast<UINT>(std::max(0, page)) : 0;
+        info.nPos = at;
+        SetScrollInfo(hwnd, bar, &info, TRUE);
+        ShowScrollBar(hwnd, bar, needed);
+    }
+    SetWindowPos(c.tab, nullptr, c.tabAt.x - c.scroll.x, c.tabAt.y - c.scroll.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void OnScroll(HWND hwnd, Controller& c, int bar, WPARAM wp) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(hwnd, bar, &info);
+    const int line = MulDiv(16, Dpi(hwnd), 96);
+    int at = bar == SB_HORZ ? c.scroll.x : c.scroll.y;
+    switch (LOWORD(wp)) {
+    case SB_LINEUP: at -= line; break;
+    case SB_LINEDOWN: at += line; break;
+    case SB_PAGEUP: at -= static_cast<int>(info.nPage); break;
+    case SB_PAGEDOWN: at += static_cast<int>(info.nPage); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: at = info.nTrackPos; break;
+    case SB_TOP: at = 0; break;
+    case SB_BOTTOM: at = info.nMax; break;
+    default: return;
+    }
+    (bar == SB_HORZ ? c.scroll.x : c.scroll.y) = at;
+    UpdateScroll(hwnd, c);
 }
 
 void CopyHandle(const Controller& c, const std::string& text) {
@@ -107,6 +209,29 @@ LRESULT CALLBACK ControllerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         }
         break;
     }
+    case WM_SIZE:
+        if (c) {
+            UpdateScroll(hwnd, *c);
+        }
+        break;
+    case WM_GETMINMAXINFO: return ChildMinMaxInfo(hwnd, wp, lp);
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (c) {
+            OnScroll(hwnd, *c, msg == WM_HSCROLL ? SB_HORZ : SB_VERT, wp);
+            return 0;
+        }
+        break;
+    case WM_MOUSEWHEEL:
+        if (c) {
+            // Three lines a notch, up or down.
+            const int notches = GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA;
+            for (int i = 0; i < std::abs(notches) * 3; ++i) {
+                OnScroll(hwnd, *c, SB_VERT, notches > 0 ? SB_LINEUP : SB_LINEDOWN);
+            }
+            return 0;
+        }
+        break;
     case WM_NOTIFY:
         if (c) {
             return OnNotify(*c, *reinterpret_cast<const NMHDR*>(lp));
@@ -137,19 +262,43 @@ bool Register(HINSTANCE instance, HICON icon) {
                               sizeof(void*));
 }
 
+SIZE DefaultSize(HWND controller) {
+    const Controller* c = Get(controller);
+    RECT size{0, 0, c ? c->form.cx : 0, c ? c->form.cy : 0};
+    AdjustWindowRectEx(&size, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_MDICHILD);
+    return {size.right - size.left, size.bottom - size.top};
+}
+
 HWND Create(HWND mdiClient, const DocumentRef& document, bool maximized) {
-    HWND hwnd = CreateChildWindow(kClassName, mdiClient, document, maximized, WS_CLIPCHILDREN);
-    const Controller* c = hwnd ? Get(hwnd) : nullptr;
-    if (c && !maximized) {
-        // Shrink to fit the form, never grow.
-        RECT form = DialogRect(c->pages[0], 0, 0, kFormWidth, kFormHeight);
-        AdjustWindowRectEx(&form, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_MDICHILD);
-        RECT now;
-        GetWindowRect(hwnd, &now);
-        SetWindowPos(hwnd, nullptr, 0, 0, std::min(now.right - now.left, form.right - form.left),
-                     std::min(now.bottom - now.top, form.bottom - form.top), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND hwnd = CreateChildWindow(kClassName, mdiClient, document, false, WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL);
+    if (Controller* c = hwnd ? Get(hwnd) : nullptr) {
+        // As large as the form, where the frame allows it: a whole page in sight.
+        FitChildWindow(hwnd, mdiClient, DefaultSize(hwnd));
+        UpdateScroll(hwnd, *c);
+        if (maximized) {
+            SendMessageW(mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(hwnd), 0);
+        }
     }
     return hwnd;
+}
+
+void ScrollIntoView(HWND controller, HWND control) {
+    Controller* c = Get(controller);
+    if (!c || !control || !IsChild(controller, control)) {
+        return;
+    }
+    RECT r{}, client{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, controller, reinterpret_cast<POINT*>(&r), 2);
+    GetClientRect(controller, &client);
+    // The least move that shows the whole control, its left and top first.
+    const auto shift = [](LONG from, LONG to, LONG size) {
+        LONG by = to > size ? to - size : 0;
+        return from - by < 0 ? from : by;
+    };
+    c->scroll.x += shift(r.left, r.right, client.right);
+    c->scroll.y += shift(r.top, r.bottom, client.bottom);
+    UpdateScroll(controller, *c);
 }
 
 HWND Page(HWND controller, int tab) {

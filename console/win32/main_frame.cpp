@@ -12,6 +12,7 @@
 #include "find_replace.h"
 #include "latin1.h"
 #include "live_window.h"
+#include "mdi_child.h"
 #include "menus.h"
 #include "plot_window.h"
 #include "printing.h"
@@ -70,11 +71,14 @@ ChildKind KindOf(HWND child) {
     return static_cast<ChildKind>(reinterpret_cast<INT_PTR>(GetPropW(child, kKindProperty)));
 }
 
-// The first window of the program opens maximized, every later one as it comes.
-bool TakeFirstShow(Frame& f) {
+// The first window of the program opens maximized, every later one as it comes;
+// but a window opened while the active one is maximized opens maximized, as MDI windows do.
+bool OpensMaximized(Frame& f) {
     const bool first = !f.firstChildShown;
     f.firstChildShown = true;
-    return first;
+    BOOL maximized = FALSE;
+    SendMessageW(f.client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
+    return first || maximized;
 }
 
 void ShowMenuOf(Frame& f, bool documents) {
@@ -83,14 +87,41 @@ void ShowMenuOf(Frame& f, bool documents) {
     DrawMenuBar(f.hwnd);
 }
 
+void LayOut(const Frame& f);
+
+// Before the frame is first shown: as large as the start-up Controller window
+// needs, within the screen's work area, and that window as large as it needs.
+void MakeRoomFor(Frame& f, HWND controller) {
+    const SIZE wanted = controller_window::DefaultSize(controller);
+    RECT client{}, frame{}, work{};
+    GetClientRect(f.client, &client);
+    GetWindowRect(f.hwnd, &frame);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const LONG width = std::min(work.right - work.left, frame.right - frame.left + std::max(0L, wanted.cx - client.right));
+    const LONG height = std::min(work.bottom - work.top, frame.bottom - frame.top + std::max(0L, wanted.cy - client.bottom));
+    const LONG x = std::clamp(frame.left, work.left, work.right - width), y = std::clamp(frame.top, work.top, work.bottom - height);
+    SetWindowPos(f.hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOut(f);
+    FitChildWindow(controller, f.client, wanted);
+}
+
 HWND OpenWindow(Frame& f, const DocumentRef& doc) {
-    const bool maximized = TakeFirstShow(f);
+    const bool first = !f.firstChildShown;
+    const bool maximized = OpensMaximized(f);
+    // The start-up Controller window sizes the frame before it is maximized, so that it restores to a whole page.
+    const bool makeRoom = first && doc->kind == ChildKind::Controller && !IsWindowVisible(f.hwnd);
     HWND child = nullptr;
     switch (doc->kind) {
-    case ChildKind::Controller: child = controller_window::Create(f.client, doc, maximized); break;
+    case ChildKind::Controller: child = controller_window::Create(f.client, doc, maximized && !makeRoom); break;
     case ChildKind::Result: child = result_window::Create(f.client, doc, maximized); break;
     case ChildKind::Plot: child = plot_window::Create(f.client, doc, maximized); break;
     case ChildKind::Live: child = live_window::Create(f.client, doc, maximized); break;
+    }
+    if (child && makeRoom) {
+        MakeRoomFor(f, child);
+        if (maximized) {
+            SendMessageW(f.client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+        }
     }
     if (child) {
         ShowMenuOf(f, true);
@@ -117,7 +148,8 @@ void UpdateIndicators(const Frame& f) {
 void LayOut(const Frame& f) {
     RECT r;
     GetClientRect(f.hwnd, &r);
-    if (IsWindowVisible(f.status)) {
+    // Its own style, not IsWindowVisible: the frame is laid out before it is first shown.
+    if (GetWindowLongW(f.status, GWL_STYLE) & WS_VISIBLE) {
         SendMessageW(f.status, WM_SIZE, 0, 0);
         RECT s;
         GetWindowRect(f.status, &s);
@@ -382,6 +414,8 @@ bool Build(Frame& f, HWND hwnd) {
     SetIdlePrompt(f);
     UpdateIndicators(f);
     SetTimer(hwnd, kIndicatorTimer, 250, nullptr);
+    // The start-up window comes before the frame is shown: it must find the client area at its size.
+    LayOut(f);
     return true;
 }
 
@@ -582,6 +616,8 @@ bool TranslateFrameMessage(HWND frame, MSG& msg) {
         HWND tab = GetDlgItem(child, controller_window::kTabControlId);
         const int current = tab ? static_cast<int>(SendMessageW(tab, TCM_GETCURSEL, 0, 0)) : -1;
         if (HWND page = controller_window::Page(child, current); page && IsDialogMessageW(page, &msg)) {
+            // Tab may have moved the focus to a field out of sight.
+            controller_window::ScrollIntoView(child, GetFocus());
             return true;
         }
     }

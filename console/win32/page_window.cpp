@@ -5,6 +5,7 @@
 #include "console_core/procedure_lock.h"
 #include "dialog_template.h"
 #include "latin1.h"
+#include "text_fit.h"
 
 #include <memory>
 #include <vector>
@@ -209,6 +210,7 @@ INT_PTR CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         SetPropW(hwnd, kPageProperty, page);
         page->services = MakeServices(*page);
         SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(page));
+        FitTextsToControls(hwnd);
         for (const PageRow& row : page->table.rows) {
             if (row.procedureButton) {
                 EnableWindow(GetDlgItem(hwnd, row.procedureButton), !page_window::ProcedureRunning());

@@ -296,6 +296,7 @@ LRESULT CALLBACK PlotProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         default: break;
         }
         break;
+    case WM_GETMINMAXINFO: return ChildMinMaxInfo(hwnd, wp, lp);
     case WM_NCDESTROY: {
         HWND view = GetDlgItem(hwnd, plot_window::kViewId);
         delete Get(view);

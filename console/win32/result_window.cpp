@@ -172,6 +172,7 @@ LRESULT CALLBACK ResultProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         break;
+    case WM_GETMINMAXINFO: return ChildMinMaxInfo(hwnd, wp, lp);
     case WM_NCDESTROY:
         find_replace::Forget(result_window::View(hwnd));
         RemovePropW(hwnd, kEditedProperty);

@@ -8,8 +8,10 @@
 #include "file_io.h"
 #include "find_replace.h"
 #include "latin1.h"
+#include "layout_check.h"
 #include "live_window.h"
 #include "main_frame.h"
+#include "mdi_child.h"
 #include "page_window.h"
 #include "plot_window.h"
 #include "printing.h"
@@ -132,8 +134,73 @@ void Tabs(HWND controller) {
     GetWindowRect(controller_window::Page(controller, 0), &page);
     POINT top{page.left, page.top};
     ScreenToClient(tab, &top);
-    Check(top.x == 5 && top.y == rows * 20, "pages sit 20 pixels per tab row below the tabs' top",
+    HDC dc = GetDC(tab);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(tab, dc);
+    // 20 pixels a row and 5 from the left at 96 DPI, as many more as the resolution is higher.
+    Check(top.x == MulDiv(5, dpi, 96) && top.y == rows * MulDiv(20, dpi, 96), "pages sit 20 pixels per tab row below the tabs' top",
           std::to_string(top.x) + "," + std::to_string(top.y));
+}
+
+// Every text of every page whole, every tab title whole, every control reachable by scrolling.
+void Layout(HWND frame, HWND controller) {
+    HWND tab = GetDlgItem(controller, controller_window::kTabControlId);
+    HDC dc = GetDC(controller);
+    const std::string dpi = std::to_string(GetDeviceCaps(dc, LOGPIXELSY));
+    Print("     at " + dpi + " DPI");
+    std::string cut;
+    const auto report = [&cut](const std::string& where, const layout_check::ShownText& shown, const std::string& problem) {
+        if (!problem.empty() && cut.size() < 2000) {
+            cut += "\n       " + where + " \"" + layout_check::Narrow(shown.text) + "\" " + problem;
+        }
+    };
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(controller_window::Page(controller, 0), WM_GETFONT, 0, 0));
+    for (const layout_check::ShownText& title : layout_check::TabTexts(tab, nullptr)) {
+        RECT inside{};
+        GetClientRect(tab, &inside);
+        report("tab", title, layout_check::CutText(dc, font, title));
+        if (title.box.right > inside.right || title.box.bottom > inside.bottom || title.box.left < 0) {
+            report("tab", title, "lies outside the tab control");
+        }
+    }
+    std::string unreachable;
+    for (int i = 0; i < static_cast<int>(kPageSetSize); ++i) {
+        HWND page = controller_window::Page(controller, i);
+        for (const layout_check::ShownText& shown : layout_check::PageTexts(page)) {
+            const std::string where = "tab " + std::to_string(i);
+            report(where, shown, layout_check::CutText(dc, font, shown));
+        }
+        // Scrolled to the top left: the farthest scroll adds to the client area.
+        SendMessageW(controller, WM_HSCROLL, SB_LEFT, 0);
+        SendMessageW(controller, WM_VSCROLL, SB_TOP, 0);
+        RECT client{};
+        GetClientRect(controller, &client);
+        SCROLLINFO h{}, v{};
+        h.cbSize = v.cbSize = sizeof h;
+        h.fMask = v.fMask = SIF_ALL;
+        const bool hs = GetScrollInfo(controller, SB_HORZ, &h) && (GetWindowLongW(controller, GWL_STYLE) & WS_HSCROLL);
+        const bool vs = GetScrollInfo(controller, SB_VERT, &v) && (GetWindowLongW(controller, GWL_STYLE) & WS_VSCROLL);
+        RECT extent = client;
+        extent.right += hs ? std::max(0, h.nMax + 1 - static_cast<int>(h.nPage)) : 0;
+        extent.bottom += vs ? std::max(0, v.nMax + 1 - static_cast<int>(v.nPage)) : 0;
+        for (HWND control = GetWindow(page, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+            if (!(GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE)) {
+                continue;
+            }
+            RECT r{};
+            GetWindowRect(control, &r);
+            MapWindowPoints(nullptr, controller, reinterpret_cast<POINT*>(&r), 2);
+            const SIZE room = layout_check::MustShowWhole(control) ? SIZE{client.right, client.bottom} : SIZE{LONG_MAX, LONG_MAX};
+            if (!layout_check::Reachable(r, extent, room) && unreachable.size() < 1000) {
+                const std::string tabNumber = std::to_string(i), id = std::to_string(GetDlgCtrlID(control));
+                unreachable += " " + tabNumber + ":" + id;
+            }
+        }
+    }
+    ReleaseDC(controller, dc);
+    Check(cut.empty(), "no text of any page or tab is cut", cut);
+    Check(unreachable.empty(), "every control of every page is reachable by scrolling", unreachable);
+    (void)frame;
 }
 
 // Opens the simulated controller, copies its handle and calls a row of each page kind.
@@ -216,8 +283,18 @@ HWND Procedure(HWND frame, HWND controller) {
     HWND plot = ActiveChild(frame);
     Check(Text(plot) == "Plot of Result of Buffering procedure", "Plot opens a plot window", Text(plot));
     // The menus follow the console's one command table.
-    HMENU file = GetSubMenu(GetMenu(frame), 0);
-    HMENU edit = GetSubMenu(GetMenu(frame), 1);
+    // By their items: a maximized window puts its own menu first in the bar.
+    const auto menuWith = [frame](unsigned id) {
+        HMENU bar = GetMenu(frame);
+        for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+            if (HMENU popup = GetSubMenu(bar, i); popup && GetMenuState(popup, id, MF_BYCOMMAND) != static_cast<UINT>(-1)) {
+                return popup;
+            }
+        }
+        return HMENU{};
+    };
+    HMENU file = menuWith(ID_FILE_PRINT);
+    HMENU edit = menuWith(ID_EDIT_COPY);
     SendMessageW(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
     SendMessageW(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), 0);
     Check(!(GetMenuState(file, ID_FILE_PRINT, MF_BYCOMMAND) & MF_GRAYED) &&
@@ -466,6 +543,59 @@ void ChooserAndVersionBox(HWND frame) {
           "the version box", DialogTexts());
 }
 
+SIZE SizeOf(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// Windows keep the size they were given: a new window opens maximized beside a
+// maximized one, a restored one comes back whole, a maximized one owns the area.
+void MdiRules(HWND frame, HWND controller) {
+    HWND client = main_frame::MdiClient(frame);
+    const SIZE wanted = controller_window::DefaultSize(controller);
+    RECT area{};
+    GetClientRect(client, &area);
+    const SIZE opened = SizeOf(controller);
+    Check(opened.cx == std::min<LONG>(wanted.cx, area.right) && opened.cy == std::min<LONG>(wanted.cy, area.bottom),
+          "a new Controller window shows its whole form where the frame allows",
+          std::to_string(opened.cx) + "x" + std::to_string(opened.cy));
+    const LONG style = GetWindowLongW(controller, GWL_STYLE);
+    Check(opened.cx < wanted.cx || opened.cy < wanted.cy || !(style & (WS_HSCROLL | WS_VSCROLL)),
+          "and needs no scroll bar then", std::to_string(wanted.cx) + "x" + std::to_string(wanted.cy) + " style " + std::to_string(style & (WS_HSCROLL | WS_VSCROLL)));
+    SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(controller), 0);
+    AnswerNextDialog([](HWND dialog) { SendMessageW(dialog, WM_COMMAND, IDOK, 0); });
+    SendMessageW(frame, WM_COMMAND, ID_FILE_NEW, 0);
+    HWND second = ActiveChild(frame);
+    BOOL maximized = FALSE;
+    SendMessageW(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
+    Check(second != controller && maximized, "a window opened beside a maximized one opens maximized");
+    SendMessageW(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(second), 0);
+    const SIZE restored = SizeOf(second);
+    Check(restored.cx == opened.cx && restored.cy == opened.cy, "restored, it has the size it opened with",
+          std::to_string(restored.cx) + "x" + std::to_string(restored.cy));
+    // Smaller than its form, the window scrolls it.
+    SetWindowPos(second, nullptr, 0, 0, 300, 250, SWP_NOMOVE | SWP_NOZORDER);
+    Check((GetWindowLongW(second, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) == (WS_HSCROLL | WS_VSCROLL),
+          "a Controller window smaller than its form has both scroll bars");
+    SetWindowPos(second, nullptr, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER);
+    const SIZE least = SizeOf(second);
+    Check(least.cx >= kUsableWidth && least.cy >= kUsableHeight, "and no window shrinks below a usable size",
+          std::to_string(least.cx) + "x" + std::to_string(least.cy));
+
+    const ListingRef listing = LargeListing(2000);
+    const ResultRequest request{ShownListing(listing->text), listing};
+    SendMessageW(frame, kOpenResultWindow, 0, reinterpret_cast<LPARAM>(&request));
+    HWND result = ActiveChild(frame);
+    SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(result), 0);
+    Pump(100ms);
+    Check(!(GetWindowLongW(client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)),
+          "a maximized window shows no scroll bars of the frame beside its own");
+    for (HWND window : {result, second}) {
+        SendMessageW(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
+    }
+}
+
 void CloseAll(HWND frame) {
     while (HWND child = ActiveChild(frame)) {
         SendMessageW(result_window::View(child), EM_SETMODIFY, FALSE, 0);
@@ -479,6 +609,7 @@ void CloseAll(HWND frame) {
     BOOL maximized = TRUE;
     SendMessageW(main_frame::MdiClient(frame), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
     Check(child && !maximized, "a later window opens in normal size");
+    MdiRules(frame, child);
 }
 
 }  // namespace
@@ -488,6 +619,7 @@ int RunSelfTest(HWND frame) {
     StartUp(frame);
     HWND controller = ActiveChild(frame);
     Tabs(controller);
+    Layout(frame, controller);
     Rows(controller);
     HWND result = Procedure(frame, controller);
     MoreRowKinds(controller);

@@ -16,7 +16,15 @@
 namespace zds4 {
 namespace {
 
-void toStderr(const char *text) { std::fputs(text, stderr); }
+// Line by line on every system: the Windows C library buffers a redirected
+// standard error in blocks (and takes _IOLBF for full buffering), so a line
+// that ends is flushed here.
+void toStderr(const char *text) {
+    std::fputs(text, stderr);
+    const size_t size = std::strlen(text);
+    if (size > 0 && text[size - 1] == '\n')
+        std::fflush(stderr);
+}
 
 // ZDS4_TRACE=fd:N: a descriptor that a program set up to read the texts back
 // (the zds4 tool explains a failure from them). Written whole or not at all

@@ -7,9 +7,13 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "layout_check.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,6 +89,40 @@ std::vector<HWND> Pages(HWND tab) {
         }
     }
     return pages;
+}
+
+// A window as the screen shows it, written as a 24-bit BMP file.
+bool SavePicture(HWND window, const std::string& path) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) {
+        return false;
+    }
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const DWORD rowBytes = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
+    const DWORD imageBytes = rowBytes * static_cast<DWORD>(h);
+    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + imageBytes), 0, 0,
+                          sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    bool written = false;
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        written = std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
+                  std::fwrite(bits, imageBytes, 1, out) == 1;
+        written = std::fclose(out) == 0 && written;
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return written;
 }
 
 bool Eventually(const std::function<bool()>& holds) {
@@ -260,6 +298,86 @@ TEST_F(ConsoleFromOutside, AButtonPressShowsItsResult) {
     HWND view = Child(result, "ZDS4TextView");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Text(view), Text(GetDlgItem(buffered, 1064))) << "the Result window reads as it shows";
+}
+
+// At the size it opens with, as an operator meets it: every tab title and
+// every text whole, every control brought into sight by the scroll bars.
+// With ZDS4_SCREENSHOTS set to a folder, a picture of each page goes there.
+TEST_F(ConsoleFromOutside, EveryPageFitsAtTheDefaultSize) {
+    HWND client = Child(s_frame, "MDIClient");
+    SendMessageW(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(s_controller), 0);
+    SendMessageW(s_controller, WM_HSCROLL, SB_LEFT, 0);
+    SendMessageW(s_controller, WM_VSCROLL, SB_TOP, 0);
+    RECT shown{};
+    GetClientRect(s_controller, &shown);
+    EXPECT_GT(shown.right, 300);
+    EXPECT_GT(shown.bottom, 200) << "a restored window keeps a usable size";
+    const char* pictures = std::getenv("ZDS4_SCREENSHOTS");
+
+    // The farthest scroll, seen as how far the tab control moves.
+    RECT before{}, after{};
+    GetWindowRect(s_tab, &before);
+    SendMessageW(s_controller, WM_HSCROLL, SB_RIGHT, 0);
+    SendMessageW(s_controller, WM_VSCROLL, SB_BOTTOM, 0);
+    GetWindowRect(s_tab, &after);
+    SendMessageW(s_controller, WM_HSCROLL, SB_LEFT, 0);
+    SendMessageW(s_controller, WM_VSCROLL, SB_TOP, 0);
+    RECT extent = shown;
+    MapWindowPoints(s_controller, nullptr, reinterpret_cast<POINT*>(&extent), 2);
+    extent.right += before.left - after.left;
+    extent.bottom += before.top - after.top;
+    const SIZE clientSize{shown.right, shown.bottom};
+
+    HDC dc = GetDC(s_controller);
+    // The pages' font, as this process makes it at the same resolution.
+    HFONT font = CreateFontW(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Sans Serif");
+    RECT tabInside{};
+    GetClientRect(s_tab, &tabInside);
+    for (const layout_check::ShownText& title : layout_check::TabTexts(s_tab, s_process.hProcess)) {
+        EXPECT_EQ(layout_check::CutText(dc, font, title), "") << layout_check::Narrow(title.text);
+        EXPECT_TRUE(title.box.left >= 0 && title.box.right <= tabInside.right && title.box.bottom <= tabInside.bottom)
+            << layout_check::Narrow(title.text) << " lies outside the tab control";
+        RECT onScreen = title.box;
+        MapWindowPoints(s_tab, nullptr, reinterpret_cast<POINT*>(&onScreen), 2);
+        EXPECT_TRUE(layout_check::Reachable(onScreen, extent, clientSize)) << layout_check::Narrow(title.text);
+    }
+    for (int i = 0; i < 19; ++i) {
+        SendMessageW(s_tab, TCM_SETCURFOCUS, static_cast<WPARAM>(i), 0);
+        HWND page = nullptr;
+        ASSERT_TRUE(Eventually([&page] {
+            for (HWND p : Pages(s_tab)) {
+                if (IsWindowVisible(p)) {
+                    page = p;
+                }
+            }
+            return page != nullptr;
+        }));
+        for (const layout_check::ShownText& text : layout_check::PageTexts(page)) {
+            EXPECT_EQ(layout_check::CutText(dc, font, text, s_process.hProcess), "") << "tab " << i << ": " << layout_check::Narrow(text.text);
+        }
+        for (HWND control = GetWindow(page, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+            RECT r{};
+            GetWindowRect(control, &r);
+            if (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) {
+                const SIZE room = layout_check::MustShowWhole(control) ? clientSize : SIZE{LONG_MAX, LONG_MAX};
+                EXPECT_TRUE(layout_check::Reachable(r, extent, room))
+                    << "tab " << i << ", control " << GetDlgCtrlID(control) << " \"" << Text(control) << "\" at " << r.left
+                    << "," << r.top << "-" << r.right << "," << r.bottom << " beyond " << extent.left << "," << extent.top
+                    << "-" << extent.right << "," << extent.bottom;
+            }
+        }
+        if (pictures) {
+            RedrawWindow(s_frame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            std::this_thread::sleep_for(300ms);
+            char name[32];
+            std::snprintf(name, sizeof name, "\\tab-%02d.bmp", i);
+            EXPECT_TRUE(SavePicture(s_frame, pictures + std::string(name)));
+        }
+    }
+    DeleteObject(font);
+    ReleaseDC(s_controller, dc);
+    SendMessageW(s_tab, TCM_SETCURFOCUS, 0, 0);
 }
 
 TEST_F(ConsoleFromOutside, TheVersionBoxOpensFromAPostedCommand) {
