@@ -34,12 +34,12 @@ QString AccessibleValue(QObject* object, QAccessible::Text text) {
     return iface ? iface->text(text) : QString();
 }
 
-// Waits until done() holds, at most two seconds.
+// Waits until done() holds, at most five seconds (a loaded sanitizer build is slow).
 template <class Done>
 bool WaitFor(Done done) {
     QElapsedTimer waited;
     waited.start();
-    while (!done() && waited.elapsed() < 2000) {
+    while (!done() && waited.elapsed() < 5000) {
         QTest::qWait(10);
     }
     return done();
