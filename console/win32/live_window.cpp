@@ -57,8 +57,8 @@ struct Live {
     unsigned rate = kDefaultLiveRate;
     bool bcc = true;
     std::wstring cursor;
-    enum class Drag { None, Pan } drag = Drag::None;
-    POINT dragFrom{};
+    enum class Drag { None, Pan, Box } drag = Drag::None;
+    POINT dragFrom{}, dragTo{};
     HFONT bigFont = nullptr;
 };
 
@@ -169,8 +169,19 @@ void DrawChart(HDC dc, const RECT& area, const Live& l) {
     SelectObject(dc, oldPen);
 }
 
+void DrawBand(HWND chart, const Live& l) {
+    HDC dc = GetDC(chart);
+    const RECT band{std::min(l.dragFrom.x, l.dragTo.x), std::min(l.dragFrom.y, l.dragTo.y),
+                    std::max(l.dragFrom.x, l.dragTo.x), std::max(l.dragFrom.y, l.dragTo.y)};
+    DrawFocusRect(dc, &band);  // drawn twice, it is gone
+    ReleaseDC(chart, dc);
+}
+
 void PaintChart(HWND chart, const Live& l) {
     PaintOffscreen(chart, [&l](HDC memory, const RECT& client) { DrawChart(memory, client, l); });
+    if (l.drag == Live::Drag::Box) {
+        DrawBand(chart, l);
+    }
 }
 
 void ShowCursorAt(HWND chart, Live& l, POINT at) {
@@ -234,9 +245,13 @@ LRESULT CALLBACK ChartProc(HWND chart, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MBUTTONDOWN:
         SetFocus(chart);
         if (l) {
-            l->drag = Live::Drag::Pan;
-            l->dragFrom = at;
+            // As on the plots: a drag zooms to its box, a middle or Shift drag pans.
+            l->drag = msg == WM_MBUTTONDOWN || (wp & MK_SHIFT) ? Live::Drag::Pan : Live::Drag::Box;
+            l->dragFrom = l->dragTo = at;
             SetCapture(chart);
+            if (l->drag == Live::Drag::Box) {
+                DrawBand(chart, *l);
+            }
         }
         return 0;
     case WM_MOUSEMOVE:
@@ -249,6 +264,10 @@ LRESULT CALLBACK ChartProc(HWND chart, UINT msg, WPARAM wp, LPARAM lp) {
                     v.Pan(PlotAxis::Points, fromX - toX);
                     v.Pan(PlotAxis::Values, fromY - toY);
                 });
+            } else if (l->drag == Live::Drag::Box) {
+                DrawBand(chart, *l);
+                l->dragTo = at;
+                DrawBand(chart, *l);
             }
             ShowCursorAt(chart, *l, at);
         }
@@ -257,7 +276,20 @@ LRESULT CALLBACK ChartProc(HWND chart, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MBUTTONUP:
     case WM_CAPTURECHANGED:
         if (l && l->drag != Live::Drag::None) {
+            const Live::Drag drag = l->drag;
             l->drag = Live::Drag::None;
+            if (drag == Live::Drag::Box) {
+                const auto [x1, y1] = FractionAt(chart, l->dragFrom);
+                const auto [x2, y2] = FractionAt(chart, l->dragTo);
+                if (msg != WM_CAPTURECHANGED && (x1 != x2 || y1 != y2)) {
+                    Move(chart, *l, [&](PlotViewport& v) {
+                        v.ZoomToBox(v.ValueAt(PlotAxis::Points, x1), v.ValueAt(PlotAxis::Values, y1),
+                                    v.ValueAt(PlotAxis::Points, x2), v.ValueAt(PlotAxis::Values, y2));
+                    });
+                } else {
+                    InvalidateRect(chart, nullptr, FALSE);
+                }
+            }
             if (msg != WM_CAPTURECHANGED) {
                 ReleaseCapture();
             }
