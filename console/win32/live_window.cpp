@@ -736,6 +736,12 @@ const LiveSession* Session(HWND live) {
 
 bool IsPaused(HWND live) { return Session(live) && Get(live)->paused; }
 
+bool IsFollowing(HWND live) { return Session(live) && Get(live)->following; }
+
+AxisRange TimeInSight(HWND live) {
+    return Session(live) ? Get(live)->viewport[0].Range(PlotAxis::Points) : AxisRange{};
+}
+
 bool SaveCsv(HWND live, const std::wstring& path) {
     const LiveSession* session = Session(live);
     return session && SaveReportingFailure(GetAncestor(live, GA_ROOT), path, session->Csv());

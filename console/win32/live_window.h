@@ -8,6 +8,7 @@
 // the plots' wheel, drag, arrow and Home keys through the core viewport.
 
 #include "console_core/live_session.h"
+#include "console_core/plot_viewport.h"
 #include "document.h"
 
 #include <windows.h>
@@ -35,6 +36,9 @@ HWND Create(HWND mdiClient, const DocumentRef& document, bool maximized);
 // What the window holds, for its tests: null for another window.
 const LiveSession* Session(HWND live);
 bool IsPaused(HWND live);
+// Whether the chart follows the newest reads, and the time it shows.
+bool IsFollowing(HWND live);
+AxisRange TimeInSight(HWND live);
 // Writes the CSV of what the window holds; false, after telling the operator, when it failed.
 bool SaveCsv(HWND live, const std::wstring& path);
 

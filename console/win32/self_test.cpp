@@ -375,6 +375,28 @@ void LiveWindow(HWND frame, HWND controller) {
         Pump(6s);
     }
 
+    // The chart's keys and mouse move the core viewport and stop it following; Home follows again.
+    HWND chart = GetDlgItem(live, live_window::kChartId);
+    const AxisRange followed = live_window::TimeInSight(live);
+    SendMessageW(chart, WM_KEYDOWN, VK_ADD, 0);
+    const AxisRange zoomed = live_window::TimeInSight(live);
+    Pump(200ms);
+    Check(!live_window::IsFollowing(live) && zoomed.Span() < followed.Span() && live_window::TimeInSight(live) == zoomed,
+          "+ zooms the time and the chart stays where it was put");
+    RECT area;
+    GetClientRect(chart, &area);
+    // From a third to two thirds of the chart, well inside its plot area.
+    const LPARAM from = MAKELPARAM(area.right / 3, area.bottom / 3), to = MAKELPARAM(area.right * 2 / 3, area.bottom * 2 / 3);
+    SendMessageW(chart, WM_LBUTTONDOWN, MK_LBUTTON, from);
+    SendMessageW(chart, WM_MOUSEMOVE, MK_LBUTTON, to);
+    SendMessageW(chart, WM_LBUTTONUP, 0, to);
+    Check(live_window::TimeInSight(live).Span() < zoomed.Span(), "a drag zooms to its box",
+          std::to_string(zoomed.Span()) + " s to " + std::to_string(live_window::TimeInSight(live).Span()) + " s in " +
+              std::to_string(area.right) + " pixels");
+    SendMessageW(chart, WM_KEYDOWN, VK_HOME, 0);
+    Check(live_window::IsFollowing(live) && live_window::TimeInSight(live).Span() == session->Span(),
+          "Home follows the newest reads again");
+
     Click(live, live_window::kPauseId);
     Pump(150ms);
     const std::size_t held = session->Ring().size(), counted = session->TotalStats(0).count;
