@@ -4,6 +4,7 @@
 #include "base/latin1.h"
 #include "base/res_qt.h"
 #include "base/shell.h"
+#include "live/live_window.h"
 #include "results/plot_window.h"
 #include "scroll_area_accessibility.h"
 
@@ -82,6 +83,8 @@ void CChildFrame::OnPrint(QPrinter* printer) {
         edit->print(printer);
     } else if (auto* plot = qobject_cast<CPlotView*>(m_view)) {
         plot->Print(printer);
+    } else if (auto* live = qobject_cast<CLiveView*>(m_view)) {
+        live->Print(printer);
     } else {
         QPainter blank(printer);
     }
@@ -121,5 +124,7 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
     if (event->isAccepted() && m_document) {
         m_bClosing = true;
         m_document->RemoveFrame(this);
+        // The window activated as this one closed was told of it while this one still counted.
+        Q_EMIT CommandStateChanged();
     }
 }

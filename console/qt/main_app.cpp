@@ -10,6 +10,7 @@
 #include "main_frame.h"
 #include "pages/main_view.h"
 #include "res/resource.h"
+#include "live/live_window.h"
 #include "res/resources.h"
 #include "results/listing_menu.h"
 #include "results/plot_window.h"
@@ -25,6 +26,8 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QSettings>
+
+#include <optional>
 
 namespace {
 const QString kPreviewPages = QStringLiteral("Settings/PreviewPages");
@@ -65,6 +68,33 @@ CPlotDoc* CMainApp::OpenPlotWindow(ListingRef listing) {
     return doc;
 }
 
+CLiveDoc* CMainApp::OpenLiveWindow() {
+    if (!m_pLiveTemplate || !m_pMainWnd) {
+        return nullptr;
+    }
+    // The active window's controller, else the first window's that holds one.
+    std::vector<CChildFrame*> windows = m_pMainWnd->MDIChildren();
+    if (CChildFrame* active = m_pMainWnd->MDIGetActive()) {
+        windows.insert(windows.begin(), active);
+    }
+    std::optional<intptr_t> handle;
+    for (CChildFrame* window : windows) {
+        if (auto* view = qobject_cast<CMainView*>(window->GetActiveView()); view && !handle) {
+            handle = view->ControllerHandle();
+        }
+    }
+    if (!handle) {
+        ShowMessageBox(tr("No Controller window holds an open controller's handle. Open one on the first page, "
+                          "or copy its handle to all pages, and try again."));
+        return nullptr;
+    }
+    auto* doc = qobject_cast<CLiveDoc*>(m_pLiveTemplate->CreateNewDocument());
+    doc->SetTitle(CLiveView::tr("Live %1").arg(*handle));
+    m_pMainWnd->OpenFrame(doc);
+    doc->Start(reinterpret_cast<ZDS4_HANDLE>(*handle));
+    return doc;
+}
+
 bool CMainApp::InitInstance() {
     // Qt's widgets host controls and draw the 3D look by themselves: nothing to enable.
     m_settings = new QSettings(QStringLiteral("Korveth"), FromLatin1(res::loadString(AFX_IDS_APP_TITLE)), this);
@@ -90,12 +120,18 @@ bool CMainApp::InitInstance() {
         IDR_RESULT_TYPE, FromLatin1(res::loadString(IDR_RESULT_TYPE)), [](QObject* owner) { return new CPlotDoc(owner); },
         [](CDocument* doc) { return new CPlotView(qobject_cast<CPlotDoc*>(doc)); }, this);
 
+    // Live windows are made by their command only; they too share the Result menu.
+    m_pLiveTemplate = new CDocTemplate(
+        IDR_RESULT_TYPE, FromLatin1(res::loadString(IDR_RESULT_TYPE)), [](QObject* owner) { return new CLiveDoc(owner); },
+        [](CDocument* doc) { return new CLiveView(qobject_cast<CLiveDoc*>(doc)); }, this);
+
     m_pMainWnd = std::make_unique<CMainFrame>(*this);
     const std::pair<unsigned, void (CMainApp::*)()> commands[] = {
         {ID_APP_ABOUT, &CMainApp::OnAppAbout},
         {ID_FILE_NEW, &CMainApp::OnFileNew},
         {ID_FILE_OPEN, &CMainApp::OnFileOpen},
         {ID_FILE_PRINT_SETUP, &CMainApp::OnFilePrintSetup},
+        {ID_VIEW_LIVE, &CMainApp::OnViewLive},
     };
     for (const auto& [id, handler] : commands) {
         connect(m_pMainWnd->CommandAction(id), &QAction::triggered, this, handler);
@@ -228,6 +264,8 @@ void CMainApp::OnFilePrintSetup() {
     QPageSetupDialog dialog(&Printer(), m_pMainWnd.get());
     dialog.exec();
 }
+
+void CMainApp::OnViewLive() { OpenLiveWindow(); }
 
 void CMainApp::OnAppAbout() {
     CVersionInfoDlg aboutDlg(m_pMainWnd.get());

@@ -40,6 +40,7 @@ public:
     bool FirstChildShown() const { return m_bFirstChildShown; }
     CTextDoc* OpenResultWindow(const QString& text, ListingRef listing = {}) override;
     CPlotDoc* OpenPlotWindow(ListingRef listing) override;
+    CLiveDoc* OpenLiveWindow() override;
     CDocTemplate* ResultTemplate() const { return m_pResultTemplate; }
     // The program's arguments after its name, read by InitInstance.
     void SetCommandLine(const QStringList& args) { m_commandLine = args; }
@@ -54,11 +55,13 @@ public:
     void OnFileOpen();
     void OnFilePrintSetup();
     void OnAppAbout();
+    void OnViewLive();
 
 private:
     bool m_bFirstChildShown = false;
     CDocTemplate* m_pResultTemplate = nullptr;  // owned by this object
     CDocTemplate* m_pPlotTemplate = nullptr;    // owned by this object
+    CDocTemplate* m_pLiveTemplate = nullptr;    // owned by this object
     int m_nNumPreviewPages = 0;
     QStringList m_commandLine;
 

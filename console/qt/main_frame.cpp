@@ -7,7 +7,9 @@
 #include "base/shell.h"
 #include "child_frame.h"
 #include "console_core/command_state.h"
+#include "live/live_window.h"
 #include "results/plot_window.h"
+#include "pages/main_view.h"
 #include "res/resource.h"
 
 #include <QAction>
@@ -211,8 +213,15 @@ void CMainFrame::UpdateCommandState() {
     QPlainTextEdit* text = TextViewOf(child);
     ActiveWindowState state;
     state.any = child != nullptr;
-    state.kind = text ? WindowKind::Result
-                      : child && qobject_cast<CPlotView*>(child->GetActiveView()) ? WindowKind::Plot : WindowKind::Controller;
+    const QWidget* view = child ? child->GetActiveView() : nullptr;
+    state.kind = text                                   ? WindowKind::Result
+                 : qobject_cast<const CPlotView*>(view) ? WindowKind::Plot
+                 : qobject_cast<const CLiveView*>(view) ? WindowKind::Live
+                                                        : WindowKind::Controller;
+    const std::vector<CChildFrame*> children = MDIChildren();
+    state.controllerOpen = std::any_of(children.begin(), children.end(), [](const CChildFrame* frame) {
+        return qobject_cast<const CMainView*>(frame->GetActiveView()) != nullptr;
+    });
     state.editable = text && !text->isReadOnly();
     state.selection = text && text->textCursor().hasSelection();
     state.canUndo = text && text->document()->isUndoAvailable();

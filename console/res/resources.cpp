@@ -50,6 +50,8 @@ constexpr Command kCommands[] = {
     {ID_NEXT_PANE, "", "Changes the window to the next window. \nNext pain"},
     {ID_PREV_PANE, "", "Changes the window to the previous window. \nPrevious pain"},
     {ID_VIEW_STATUS_BAR, "Status bar (&S)", "Display/hide status bar. \nStatus bar display change"},
+    {ID_VIEW_LIVE, "Live measurement (&L)\tCtrl+L",
+     "Watches both outputs of the active controller live: values, judgments and statistics. \nLive measurement"},
 };
 
 constexpr unsigned kFileShort[] = {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_FILE_PRINT_SETUP, 0, ID_APP_EXIT};
@@ -57,7 +59,7 @@ constexpr unsigned kFileDoc[] = {ID_FILE_NEW,   ID_FILE_OPEN,          ID_FILE_C
                                  ID_FILE_SAVE_AS, 0,                   ID_FILE_PRINT,       ID_FILE_PRINT_PREVIEW,
                                  ID_FILE_PRINT_SETUP, 0,               ID_APP_EXIT};
 constexpr unsigned kEdit[] = {ID_EDIT_UNDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE};
-constexpr unsigned kDisplay[] = {ID_VIEW_STATUS_BAR};
+constexpr unsigned kDisplay[] = {ID_VIEW_STATUS_BAR, ID_VIEW_LIVE};
 constexpr unsigned kWindow[] = {ID_WINDOW_NEW, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE};
 constexpr unsigned kHelp[] = {ID_APP_ABOUT};
 
@@ -81,6 +83,7 @@ constexpr Accelerator kAccelerators[] = {
     {kAlt, Key::Backspace, ID_EDIT_UNDO},     {kShift, Key::Delete, ID_EDIT_CUT},
     {kCtrl, Key::Insert, ID_EDIT_COPY},       {kShift, Key::Insert, ID_EDIT_PASTE},
     {kNoModifier, Key::F6, ID_NEXT_PANE},     {kShift, Key::F6, ID_PREV_PANE},
+    {kCtrl, LetterKey('L'), ID_VIEW_LIVE},
 };
 
 std::string promptPart(const Command& command, bool afterBreak) {

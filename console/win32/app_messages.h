@@ -30,4 +30,4 @@ enum : UINT {
 
 // Window kinds, as the frame tells them apart (a property of every child window).
 inline constexpr wchar_t kKindProperty[] = L"ZDS4Kind";
-enum class ChildKind : int { Controller = 1, Result = 2, Plot = 3 };
+enum class ChildKind : int { Controller = 1, Result = 2, Plot = 3, Live = 4 };

@@ -18,6 +18,7 @@ struct Document {
     std::wstring path;     // empty until saved or opened from a file
     std::string text;      // Result documents: the text they opened with, CR LF between lines
     ListingRef listing;    // and the listing behind it, whose points the plots take
+    intptr_t liveHandle = 0;  // Live documents: the controller they watch
     std::vector<HWND> windows;
 
     // Titles every window of the document: the title, with ":n" when there are several.

@@ -3,6 +3,7 @@
 #include "chooser.h"
 #include "console_core/command_state.h"
 #include "console_core/file_policy.h"
+#include "console_core/live_handle.h"
 #include "console_core/procedure_lock.h"
 #include "controller_window.h"
 #include "document.h"
@@ -10,6 +11,7 @@
 #include "file_io.h"
 #include "find_replace.h"
 #include "latin1.h"
+#include "live_window.h"
 #include "mdi_child.h"
 #include "menus.h"
 #include "plot_window.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +115,7 @@ HWND OpenWindow(Frame& f, const DocumentRef& doc) {
     case ChildKind::Controller: child = controller_window::Create(f.client, doc, maximized && !makeRoom); break;
     case ChildKind::Result: child = result_window::Create(f.client, doc, maximized); break;
     case ChildKind::Plot: child = plot_window::Create(f.client, doc, maximized); break;
+    case ChildKind::Live: child = live_window::Create(f.client, doc, maximized); break;
     }
     if (child && makeRoom) {
         MakeRoomFor(f, child);
@@ -216,16 +220,32 @@ bool SaveController(Frame& f, HWND child, bool askName) {
     return true;
 }
 
+BOOL CALLBACK CollectController(HWND child, LPARAM list) {
+    if (GetParent(child) && KindOf(child) == ChildKind::Controller) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    }
+    return TRUE;
+}
+
+// The open Controller windows.
+std::vector<HWND> ControllerWindows(const Frame& f) {
+    std::vector<HWND> windows;
+    EnumChildWindows(f.client, CollectController, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
 // What the console's command table needs to know of the active window.
 ActiveWindowState ActiveState(const Frame& f) {
     ActiveWindowState state;
     HWND child = ActiveChild(f);
     state.any = child != nullptr;
+    state.controllerOpen = !ControllerWindows(f).empty();
     if (!child) {
         return state;
     }
     static constexpr std::pair<ChildKind, WindowKind> kKinds[] = {
-        {ChildKind::Controller, WindowKind::Controller}, {ChildKind::Result, WindowKind::Result}, {ChildKind::Plot, WindowKind::Plot}};
+        {ChildKind::Controller, WindowKind::Controller}, {ChildKind::Result, WindowKind::Result}, {ChildKind::Plot, WindowKind::Plot},
+        {ChildKind::Live, WindowKind::Live}};
     for (const auto& [face, core] : kKinds) {
         if (KindOf(child) == face) {
             state.kind = core;
@@ -240,6 +260,37 @@ ActiveWindowState ActiveState(const Frame& f) {
         state.clipboardText = IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(CF_TEXT);
     }
     return state;
+}
+
+// A Live window on the controller of the active Controller window, else of the first that holds one.
+void OpenLive(Frame& f) {
+    std::vector<HWND> windows = ControllerWindows(f);
+    if (HWND active = ActiveChild(f); active && KindOf(active) == ChildKind::Controller) {
+        windows.insert(windows.begin(), active);
+    }
+    std::optional<intptr_t> handle;
+    for (HWND window : windows) {
+        if (!handle) {
+            handle = ControllerHandle([window](int tab, int id) {
+                HWND page = controller_window::Page(window, tab);
+                wchar_t text[64] = L"";
+                GetDlgItemTextW(page, id, text, 64);
+                return Narrow(text);
+            });
+        }
+    }
+    if (!handle) {
+        MessageBoxW(f.hwnd,
+                    L"No Controller window holds an open controller's handle. Open one on the first page, "
+                    L"or copy its handle to all pages, and try again.",
+                    Widen(res::loadString(AFX_IDS_APP_TITLE)).c_str(), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    auto doc = std::make_shared<Document>();
+    doc->kind = ChildKind::Live;
+    doc->liveHandle = *handle;
+    doc->title = L"Live " + std::to_wstring(*handle);
+    OpenWindow(f, doc);
 }
 
 bool ChildCommand(Frame& f, HWND child, unsigned id) {
@@ -259,7 +310,7 @@ bool ChildCommand(Frame& f, HWND child, unsigned id) {
         default: return false;
         }
     }
-    if (KindOf(child) == ChildKind::Plot && id == ID_FILE_CLOSE) {
+    if ((KindOf(child) == ChildKind::Plot || KindOf(child) == ChildKind::Live) && id == ID_FILE_CLOSE) {
         SendMessageW(f.client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
         return true;
     }
@@ -277,6 +328,7 @@ bool OnCommand(Frame& f, unsigned id) {
     case ID_FILE_OPEN: OnFileOpen(f); return true;
     case ID_FILE_PRINT_SETUP: printing::Setup(f.hwnd); return true;
     case ID_APP_ABOUT: ShowVersionBox(f.hwnd); return true;
+    case ID_VIEW_LIVE: OpenLive(f); return true;
     case ID_APP_EXIT: PostMessageW(f.hwnd, WM_CLOSE, 0, 0); return true;
     case ID_VIEW_STATUS_BAR:
         ShowWindow(f.status, IsWindowVisible(f.status) ? SW_HIDE : SW_SHOW);
@@ -478,7 +530,8 @@ bool Register(HINSTANCE instance) {
     return RegisterClassW(&wc) != 0 &&
            controller_window::Register(instance, LoadIconW(instance, MAKEINTRESOURCEW(IDR_ZDS4DLLSAMPLE_TYPE))) &&
            result_window::Register(instance, LoadIconW(instance, MAKEINTRESOURCEW(IDR_RESULT_TYPE))) &&
-           plot_window::Register(instance, LoadIconW(instance, MAKEINTRESOURCEW(IDR_RESULT_TYPE)));
+           plot_window::Register(instance, LoadIconW(instance, MAKEINTRESOURCEW(IDR_RESULT_TYPE))) &&
+           live_window::Register(instance, LoadIconW(instance, MAKEINTRESOURCEW(IDR_RESULT_TYPE)));
 }
 
 HWND Create(HINSTANCE instance) {

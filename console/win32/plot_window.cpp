@@ -8,6 +8,7 @@
 #include "file_dialogs.h"
 #include "latin1.h"
 #include "mdi_child.h"
+#include "plot_drawing.h"
 #include "printing.h"
 
 #include <algorithm>
@@ -92,28 +93,17 @@ void DrawBand(HWND view, const Plot& p) {
 }
 
 void PaintView(HWND view, Plot& p) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(view, &ps);
-    RECT client;
-    GetClientRect(view, &client);
-    // Drawn off screen and put up at once, so that a pan never flickers.
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    plot_window::Draw(memory, client, p.sorted, p.viewport);
-    if (!p.cursor.empty()) {
-        SetBkMode(memory, TRANSPARENT);
-        HGDIOBJ oldFont = SelectObject(memory, GetStockObject(DEFAULT_GUI_FONT));
-        SetTextAlign(memory, TA_RIGHT | TA_TOP);
-        const std::wstring text = Widen(p.cursor);
-        TextOutW(memory, client.right - kMarginRight, client.top + 1, text.c_str(), static_cast<int>(text.size()));
-        SelectObject(memory, oldFont);
-    }
-    BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    EndPaint(view, &ps);
+    PaintOffscreen(view, [&p](HDC memory, const RECT& client) {
+        plot_window::Draw(memory, client, p.sorted, p.viewport);
+        if (!p.cursor.empty()) {
+            SetBkMode(memory, TRANSPARENT);
+            HGDIOBJ oldFont = SelectObject(memory, GetStockObject(DEFAULT_GUI_FONT));
+            SetTextAlign(memory, TA_RIGHT | TA_TOP);
+            const std::wstring text = Widen(p.cursor);
+            TextOutW(memory, client.right - kMarginRight, client.top + 1, text.c_str(), static_cast<int>(text.size()));
+            SelectObject(memory, oldFont);
+        }
+    });
     if (p.drag == Plot::Drag::Box) {
         DrawBand(view, p);
     }
@@ -363,21 +353,7 @@ void Draw(HDC dc, const RECT& area, const std::vector<ListingPoint>& sorted, con
     LPtoDP(dc, corners, 2);
     HRGN clip = CreateRectRgn(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
     SelectClipRgn(dc, clip);
-    std::vector<POINT> polyline;
-    std::size_t start = 0;
-    for (const std::size_t end : runs.ends) {
-        polyline.clear();
-        for (std::size_t i = start; i < end; ++i) {
-            polyline.push_back({px(runs.points[i].x), py(runs.points[i].y)});
-        }
-        if (polyline.size() == 1) {
-            // A point alone between two gaps shows as a dot.
-            Ellipse(dc, polyline[0].x - 2, polyline[0].y - 2, polyline[0].x + 3, polyline[0].y + 3);
-        } else if (!polyline.empty()) {
-            Polyline(dc, polyline.data(), static_cast<int>(polyline.size()));
-        }
-        start = end;
-    }
+    DrawRuns(dc, runs, px, py);
     SelectClipRgn(dc, nullptr);
     DeleteObject(clip);
     SelectObject(dc, oldFont);

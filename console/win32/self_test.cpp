@@ -9,6 +9,7 @@
 #include "find_replace.h"
 #include "latin1.h"
 #include "layout_check.h"
+#include "live_window.h"
 #include "main_frame.h"
 #include "mdi_child.h"
 #include "page_window.h"
@@ -339,6 +340,101 @@ void MoreRowKinds(HWND controller) {
     }
 }
 
+// A Live window on the controller the rows opened: values that change,
+// lamps and statistics, pause, CSV, close.
+void LiveWindow(HWND frame, HWND controller) {
+    HWND previous = ActiveChild(frame);
+    SendMessageW(main_frame::MdiClient(frame), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(controller), 0);
+    const int before = ChildCount(frame);
+    SendMessageW(frame, WM_COMMAND, MAKEWPARAM(ID_VIEW_LIVE, 0), 0);
+    HWND live = ActiveChild(frame);
+    const LiveSession* session = live_window::Session(live);
+    Check(session && ChildCount(frame) == before + 1 && Text(live).rfind("Live ", 0) == 0,
+          "Live measurement opens a Live window on the Controller window's handle", Text(live));
+    if (!session) {
+        return;
+    }
+    HWND rate = GetDlgItem(live, live_window::kRateId);
+    SendMessageW(rate, CB_SETCURSEL, 2, 0);
+    SendMessageW(live, WM_COMMAND, MAKEWPARAM(live_window::kRateId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(rate));
+    Check(ItemText(live, live_window::kRateId) == "100 reads/s", "the rate is picked", ItemText(live, live_window::kRateId));
+    const bool first = PumpUntil([&] { return ItemText(live, live_window::kValueId) != "-"; }, 3s);
+    const std::string value = ItemText(live, live_window::kValueId);
+    const bool moves = first && PumpUntil([&] { return ItemText(live, live_window::kValueId) != value; }, 3s);
+    Check(moves, "OUT1's value shows and changes", value + " " + ItemText(live, live_window::kValueId));
+    PumpUntil([&] { return session->TotalStats(0).count >= 20; }, 3s);
+    Check(session->Limits(0).upper == 10 && session->Limits(1).lower == -10, "the decision limits are read");
+    Check(ItemText(live, live_window::kLampId + 1) == "OUT1 GO: on" &&
+              ItemText(live, live_window::kLampId + 10) == "OUT2 HIGH: off",
+          "the lamps name their output, judgement and state", ItemText(live, live_window::kLampId + 1));
+    Pump(100ms);
+    const std::string count = ItemText(live, live_window::kStatId + 1);
+    Check(!count.empty() && count != "-" && std::stoul(count) >= 20 && ItemText(live, live_window::kStatId + 2 * 7) != "-",
+          "the statistics count the reads and give a Cpk", count + " " + ItemText(live, live_window::kStatId + 2 * 7));
+    Check(ItemText(live, live_window::kStatusId).find("reads/s") != std::string::npos, "the achieved rate shows",
+          ItemText(live, live_window::kStatusId));
+    if (_wgetenv(L"ZDS4_SELF_TEST_LINGER")) {
+        // Time for a picture of the display from outside, for the documentation.
+        ShowWindow(frame, SW_RESTORE);
+        SetWindowPos(frame, nullptr, 0, 0, 1200, 880, SWP_NOZORDER);
+        SendMessageW(main_frame::MdiClient(frame), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(live), 0);
+        Pump(3s);
+        Print("Live window on show");
+        Pump(6s);
+    }
+
+    // The chart's keys and mouse move the core viewport and stop it following; Home follows again.
+    HWND chart = GetDlgItem(live, live_window::kChartId);
+    const AxisRange followed = live_window::TimeInSight(live);
+    SendMessageW(chart, WM_KEYDOWN, VK_ADD, 0);
+    const AxisRange zoomed = live_window::TimeInSight(live);
+    Pump(200ms);
+    Check(!live_window::IsFollowing(live) && zoomed.Span() < followed.Span() && live_window::TimeInSight(live) == zoomed,
+          "+ zooms the time and the chart stays where it was put");
+    RECT area;
+    GetClientRect(chart, &area);
+    // From a third to two thirds of the chart, well inside its plot area.
+    const LPARAM from = MAKELPARAM(area.right / 3, area.bottom / 3), to = MAKELPARAM(area.right * 2 / 3, area.bottom * 2 / 3);
+    SendMessageW(chart, WM_LBUTTONDOWN, MK_LBUTTON, from);
+    SendMessageW(chart, WM_MOUSEMOVE, MK_LBUTTON, to);
+    SendMessageW(chart, WM_LBUTTONUP, 0, to);
+    Check(live_window::TimeInSight(live).Span() < zoomed.Span(), "a drag zooms to its box",
+          std::to_string(zoomed.Span()) + " s to " + std::to_string(live_window::TimeInSight(live).Span()) + " s in " +
+              std::to_string(area.right) + " pixels");
+    SendMessageW(chart, WM_KEYDOWN, VK_HOME, 0);
+    Check(live_window::IsFollowing(live) && live_window::TimeInSight(live).Span() == session->Span(),
+          "Home follows the newest reads again");
+
+    Click(live, live_window::kPauseId);
+    Pump(150ms);
+    const std::size_t held = session->Ring().size(), counted = session->TotalStats(0).count;
+    Pump(300ms);
+    Check(live_window::IsPaused(live) && session->TotalStats(0).count == counted && ItemText(live, live_window::kStatusId) == "Paused",
+          "Pause stops the reads", std::to_string(counted) + " " + std::to_string(session->TotalStats(0).count));
+    wchar_t temp[MAX_PATH] = L"";
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring path = std::wstring(temp) + L"zds4_self_test_live.csv";
+    std::string bytes;
+    std::wstring reason;
+    const bool saved = live_window::SaveCsv(live, path) && ReadWholeFile(path, bytes, reason);
+    std::size_t lines = 0;
+    for (char c : bytes) {
+        lines += c == '\n';
+    }
+    Check(saved && bytes.rfind("time_s,result,out1_value,out1_judgement", 0) == 0 && lines == held + 1,
+          "Save as CSV writes every read the window holds", std::to_string(lines) + " lines");
+    DeleteFileW(path.c_str());
+    Click(live, live_window::kPauseId);
+    Check(PumpUntil([&] { return session->TotalStats(0).count > counted; }, 3s), "Resume reads again");
+
+    const auto closing = std::chrono::steady_clock::now();
+    SendMessageW(frame, WM_COMMAND, MAKEWPARAM(ID_FILE_CLOSE, 0), 0);
+    const double closed = Seconds(std::chrono::steady_clock::now() - closing);
+    Check(!IsWindow(live) && ChildCount(frame) == before && closed < 1.0, "closing the window stops it at once",
+          std::to_string(closed) + " s");
+    SendMessageW(main_frame::MdiClient(frame), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(previous), 0);
+}
+
 void EditAndFind(HWND result) {
     HWND view = result_window::View(result);
     const std::string before = Text(view);
@@ -574,6 +670,7 @@ int RunSelfTest(HWND frame, bool layoutOnly) {
     Rows(controller);
     HWND result = Procedure(frame, controller);
     MoreRowKinds(controller);
+    LiveWindow(frame, controller);
     EditAndFind(result);
     SaveAndReopen(frame, result);
     Speed(frame);

@@ -50,7 +50,7 @@ const QStringList kDocumentMenu = {
     " | Saves under a new name (&A)... | - | Print (&P)...\tCtrl+P | Print preview (&V) | Printer setting (&R)..."
     " | - | Exits application. (&X)",
     "Edit (&E): Restore (&U)\tCtrl+Z | - | Cutout (&T)\tCtrl+X | Copy (&C)\tCtrl+C | Paste (&P)\tCtrl+V",
-    "Display (&V): Status bar (&S)",
+    "Display (&V): Status bar (&S) | Live measurement (&L)\tCtrl+L",
     "Window (&W): Opens a new window. (&N) | Overlapping display (&C) | Displays side by side (&T) | Aligns icons. (&A)",
     "Help (&H): Version information of ZDS4_DLL_SAMPLE  (&A)...",
 };
@@ -58,7 +58,7 @@ const QStringList kDocumentMenu = {
 const QStringList kMainMenu = {
     "File (&F): New creation (&N)\tCtrl+N | Opens. (&O)...\tCtrl+O | - | Printer setting (&R)... | - | Exits "
     "application. (&X)",
-    "Display (&V): Status bar (&S)",
+    "Display (&V): Status bar (&S) | Live measurement (&L)\tCtrl+L",
     "Help (&H): Version information of ZDS4_DLL_SAMPLE  (&A)...",
 };
 

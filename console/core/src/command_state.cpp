@@ -11,6 +11,7 @@ namespace {
 // window prints a blank page and saves an empty file, a plot prints its
 // drawing and saves its points as CSV.
 constexpr std::array kRules{
+    CommandRule{ID_VIEW_LIVE, EnabledWhen::ControllerOpen},
     CommandRule{ID_FILE_NEW, EnabledWhen::Always},
     CommandRule{ID_FILE_OPEN, EnabledWhen::Always},
     CommandRule{ID_FILE_CLOSE, EnabledWhen::AnyWindow},
@@ -49,6 +50,7 @@ bool Holds(EnabledWhen when, const ActiveWindowState& s) {
     case EnabledWhen::CopySelection: return text && s.selection;
     case EnabledWhen::Paste: return text && s.editable && s.clipboardText;
     case EnabledWhen::Never: return false;
+    case EnabledWhen::ControllerOpen: return s.controllerOpen;
     }
     return false;
 }

@@ -5,6 +5,7 @@
 
 #include "console_core/listing.h"
 
+class CLiveDoc;
 class CPlotDoc;
 class CTextDoc;
 class QPrinter;
@@ -18,6 +19,9 @@ public:
     virtual CTextDoc* OpenResultWindow(const QString& text, ListingRef listing = {}) = 0;
     // A new plot window on a listing's points.
     virtual CPlotDoc* OpenPlotWindow(ListingRef listing) = 0;
+    // A new Live window on the active Controller window's controller, or the
+    // first window's that holds one; null, after telling the operator, when none does.
+    virtual CLiveDoc* OpenLiveWindow() = 0;
 
     virtual QPrinter& Printer() = 0;
     // The print preview's pages side by side (2) or one (1, or 0 never chosen).

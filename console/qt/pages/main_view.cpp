@@ -5,6 +5,7 @@
 #include "pages/page_builder.h"
 
 #include "base/shell.h"
+#include "console_core/live_handle.h"
 #include "console_core/page_set.h"
 #include "pages/tab_control.h"
 #include "res/resource.h"
@@ -74,4 +75,8 @@ void CMainView::CopyHandleToAllPages(const std::string& text) {
 
 QWidget* CMainView::Control(int tab, int id) const {
     return Page(tab)->findChild<QWidget*>(QString::number(id));
+}
+
+std::optional<intptr_t> CMainView::ControllerHandle() const {
+    return ::ControllerHandle([this](int tab, int id) { return Page(tab)->Fields().Text(id); });
 }

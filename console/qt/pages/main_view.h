@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class CPage;
@@ -23,6 +25,9 @@ public:
 
     // Writes the text, unchanged, into every editable Handle field of every page.
     void CopyHandleToAllPages(const std::string& text);
+
+    // The controller handle this window's pages hold, for a Live window (console_core/live_handle.h).
+    std::optional<intptr_t> ControllerHandle() const;
 
     TabControl* Tabs() const { return m_tab; }
     CPage* Page(int tab) const { return m_pages.at(static_cast<size_t>(tab)); }

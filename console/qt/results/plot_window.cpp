@@ -3,169 +3,24 @@
 #include "console_core/plot_decimation.h"
 #include "console_core/plot_viewport.h"
 #include "results/points_csv.h"
+#include "results/viewport_chart_view.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRubberBand>
 #include <QValueAxis>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 namespace {
-
-// The chart view with the plot's mouse and keys: the wheel zooms around the
-// cursor (Ctrl: the value axis), a left drag zooms to its box, a middle or
-// Shift+left drag pans, a right click zooms out, the arrow keys pan, + and -
-// zoom, Home resets. What each does to the ranges is the viewport's rule.
-class PlotChartView : public QChartView {
-public:
-    PlotChartView(QChart* chart, CPlotView* plot) : QChartView(chart), m_plot(plot), m_band(QRubberBand::Rectangle, this) {
-        setRubberBand(QChartView::NoRubberBand);
-        setRenderHint(QPainter::Antialiasing, false);
-        setMouseTracking(true);
-        setFocusPolicy(Qt::StrongFocus);
-        setToolTip(CPlotView::tr("Wheel: zoom the point axis (Ctrl: the value axis)\n"
-                                 "Drag: zoom to a box; right click: zoom out\n"
-                                 "Middle or Shift+drag, arrow keys: pan\nHome: reset"));
-    }
-
-protected:
-    // Where a view position lies in the plot area: 0 at the left and at the bottom, 1 at the right and top.
-    QPointF FractionAt(QPointF viewPos) const {
-        const QRectF area = chart()->plotArea();
-        const QPointF at = chart()->mapFromScene(mapToScene(viewPos.toPoint()));
-        return {(at.x() - area.left()) / std::max(1.0, area.width()), (area.bottom() - at.y()) / std::max(1.0, area.height())};
-    }
-    bool InPlotArea(QPointF viewPos) const {
-        return chart()->plotArea().contains(chart()->mapFromScene(mapToScene(viewPos.toPoint())));
-    }
-
-    void wheelEvent(QWheelEvent* event) override {
-        const QPointF at = FractionAt(event->position());
-        m_plot->Viewport([&](PlotViewport& view) {
-            view.Wheel(event->angleDelta().y() / 120.0, at.x(), at.y(), event->modifiers() & Qt::ControlModifier);
-        });
-        event->accept();
-    }
-
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::MiddleButton ||
-            (event->button() == Qt::LeftButton && event->modifiers() & Qt::ShiftModifier)) {
-            m_panFrom = event->position();
-            m_panning = true;
-            setCursor(Qt::ClosedHandCursor);
-        } else if (event->button() == Qt::LeftButton && InPlotArea(event->position())) {
-            m_boxFrom = event->position().toPoint();
-            m_boxing = true;
-            m_band.setGeometry(QRect(m_boxFrom, QSize()));
-            m_band.show();
-        } else if (event->button() == Qt::RightButton) {
-            m_plot->Viewport([](PlotViewport& view) { view.Key(PlotKey::ZoomOut, {}); });
-        }
-        event->accept();
-    }
-
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (m_panning) {
-            const QPointF from = FractionAt(m_panFrom), to = FractionAt(event->position());
-            m_panFrom = event->position();
-            m_plot->Viewport([&](PlotViewport& view) {
-                view.Pan(PlotAxis::Points, from.x() - to.x());
-                view.Pan(PlotAxis::Values, from.y() - to.y());
-            });
-        }
-        if (m_boxing) {
-            m_band.setGeometry(QRect(m_boxFrom, event->position().toPoint()).normalized());
-        }
-        m_plot->ShowCursorAt(InPlotArea(event->position()) ? FractionAt(event->position()) : QPointF(NAN, NAN));
-        event->accept();
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (m_panning) {
-            m_panning = false;
-            unsetCursor();
-        }
-        if (m_boxing) {
-            m_boxing = false;
-            m_band.hide();
-            const QPointF a = FractionAt(m_boxFrom), b = FractionAt(event->position());
-            m_plot->Viewport([&](PlotViewport& view) {
-                view.ZoomToBox(view.ValueAt(PlotAxis::Points, a.x()), view.ValueAt(PlotAxis::Values, a.y()),
-                               view.ValueAt(PlotAxis::Points, b.x()), view.ValueAt(PlotAxis::Values, b.y()));
-            });
-        }
-        event->accept();
-    }
-
-    void leaveEvent(QEvent* event) override {
-        m_plot->ShowCursorAt(QPointF(NAN, NAN));
-        QChartView::leaveEvent(event);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        static constexpr std::pair<int, PlotKey> kKeys[] = {
-            {Qt::Key_Left, PlotKey::Left},   {Qt::Key_Right, PlotKey::Right},  {Qt::Key_Up, PlotKey::Up},
-            {Qt::Key_Down, PlotKey::Down},   {Qt::Key_Plus, PlotKey::ZoomIn},  {Qt::Key_Equal, PlotKey::ZoomIn},
-            {Qt::Key_Minus, PlotKey::ZoomOut}, {Qt::Key_Home, PlotKey::Reset},
-        };
-        for (const auto& [code, key] : kKeys) {
-            if (event->key() == code) {
-                if (key == PlotKey::Reset) {
-                    m_plot->ResetZoom();
-                } else {
-                    m_plot->Viewport([key](PlotViewport& view) { view.Key(key, {}); });
-                }
-                event->accept();
-                return;
-            }
-        }
-        QChartView::keyPressEvent(event);
-    }
-
-private:
-    CPlotView* m_plot;
-    QRubberBand m_band;
-    QPointF m_panFrom;
-    QPoint m_boxFrom;
-    bool m_panning = false;
-    bool m_boxing = false;
-};
-
-// Ticks at round numbers (1, 2 or 5 times a power of ten), some five to ten of them,
-// labelled with as many decimals as the step needs.
-void PlaceRoundTicks(QValueAxis* axis, bool integers) {
-    const double span = axis->max() - axis->min();
-    if (!(span > 0) || !std::isfinite(span)) {
-        return;
-    }
-    const double power = std::pow(10.0, std::floor(std::log10(span / 5)));
-    double step = power;
-    for (const double multiple : {2.0, 5.0, 10.0}) {
-        if (span / step > 10) {
-            step = power * multiple;
-        }
-    }
-    if (integers) {
-        step = std::max(step, 1.0);
-    }
-    const int decimals = std::clamp(static_cast<int>(-std::floor(std::log10(step) + 1e-9)), 0, 10);
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(step);
-    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
-}
 
 }  // namespace
 
@@ -185,7 +40,10 @@ CPlotView::CPlotView(CPlotDoc* document, QWidget* parent)
     m_axisY->setTitleText(tr("Value"));
     m_chart->addAxis(m_axisX, Qt::AlignBottom);
     m_chart->addAxis(m_axisY, Qt::AlignLeft);
-    m_view = new PlotChartView(m_chart, this);
+    m_view = new ViewportChartView(m_chart, this,
+                                   tr("Wheel: zoom the point axis (Ctrl: the value axis)\n"
+                                      "Drag: zoom to a box; right click: zoom out\n"
+                                      "Middle or Shift+drag, arrow keys: pan\nHome: reset"));
     m_view->setObjectName(QStringLiteral("chart"));
 
     auto* reset = new QPushButton(tr("&Reset zoom"), this);

@@ -7,6 +7,7 @@
 #include "base/document.h"
 #include "console_core/listing.h"
 #include "console_core/plot_viewport.h"
+#include "results/viewport_chart_view.h"
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ private:
     ListingRef m_listing = std::make_shared<const Listing>();
 };
 
-class CPlotView : public QWidget {
+class CPlotView : public QWidget, public ViewportHost {
     Q_OBJECT
 
 public:
@@ -53,12 +54,12 @@ public:
     QString CursorText() const;
 
     // Both axes back to every point.
-    void ResetZoom();
+    void ResetZoom() override;
     // Changes what is in sight by the viewport's rules, and shows it.
-    void Viewport(const std::function<void(PlotViewport&)>& change);
+    void Viewport(const std::function<void(PlotViewport&)>& change) override;
     const PlotViewport& Viewport() const { return m_viewport; }
     // Names the point nearest to a place in the plot area (fractions across and up); NaN clears it.
-    void ShowCursorAt(QPointF fraction);
+    void ShowCursorAt(QPointF fraction) override;
     void Print(QPrinter* printer);
 
 private:

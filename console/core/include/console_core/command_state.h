@@ -5,7 +5,7 @@
 
 #include <span>
 
-enum class WindowKind { Controller, Result, Plot };
+enum class WindowKind { Controller, Result, Plot, Live };
 
 // What a face knows about its active MDI window when it asks.
 struct ActiveWindowState {
@@ -15,6 +15,7 @@ struct ActiveWindowState {
     bool selection = false;    // part of its text is selected
     bool canUndo = false;      // its text has an edit to undo
     bool clipboardText = false;  // the clipboard holds text
+    bool controllerOpen = false;  // some Controller window is open, active or not
 };
 
 // When a command is enabled.
@@ -26,6 +27,7 @@ enum class EnabledWhen {
     CopySelection,   // a text with a selection
     Paste,           // an editable text and text on the clipboard
     Never,           // no window is split into panes
+    ControllerOpen,  // some Controller window is open (a Live window watches its controller)
 };
 
 struct CommandRule {

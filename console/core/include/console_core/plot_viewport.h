@@ -41,6 +41,12 @@ public:
     // point is a number).
     void ShowAll(const std::vector<ListingPoint>& sorted);
 
+    // Shows the given ranges, as a plot that follows new points does.
+    void Show(AxisRange points, AxisRange values) {
+        m_points = points;
+        m_values = values;
+    }
+
     AxisRange Range(PlotAxis axis) const { return axis == PlotAxis::Points ? m_points : m_values; }
 
     // Zooms an axis around value by factor (below 1 zooms in). A zoom that

@@ -48,4 +48,6 @@ enum : unsigned {
     ID_PREV_PANE = 57681,
 
     ID_VIEW_STATUS_BAR = 59393,
+    // The console's own commands, in the range the platform leaves to programs.
+    ID_VIEW_LIVE = 32771,
 };
