@@ -8,8 +8,7 @@ namespace {
 // Lock-free, so the handler may use them; atomic, so a test thread may too.
 std::atomic<bool> interrupted{false};
 std::atomic<int> watchers{0};
-static_assert(std::atomic<bool>::is_always_lock_free &&
-              std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 } // namespace
 

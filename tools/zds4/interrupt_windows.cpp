@@ -9,12 +9,12 @@ namespace {
 // system, which ends the process: so a second Ctrl-C does, should a call hang,
 // and the first when nobody watches.
 BOOL WINAPI onControl(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
-    return FALSE;
-  if (!interruptWatched() || interruptRequested())
-    return FALSE;
-  requestInterrupt();
-  return TRUE;
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    if (!interruptWatched() || interruptRequested())
+        return FALSE;
+    requestInterrupt();
+    return TRUE;
 }
 
 } // namespace

@@ -14,17 +14,16 @@
 #include "wide_text.h"
 
 int wmain(int argc, wchar_t **wargv) {
-  std::vector<std::string> arguments;
-  for (int i = 0; i < argc; ++i)
-    arguments.push_back(zds4::cli::sys::utf8Of(wargv[i]));
-  std::vector<char *> argv;
-  for (std::string &a : arguments)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(zds4::cli::sys::utf8Of(wargv[i]));
+    std::vector<char *> argv;
+    for (std::string &a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
 
-  zds4::cli::installInterruptHandler();
-  zds4::cli::FileBuffer stdoutBuffer(_fileno(stdout));
-  std::ostream out(&stdoutBuffer);
-  return zds4::cli::run(argc, argv.data(), out, std::cerr,
-                        _isatty(_fileno(stderr)) != 0);
+    zds4::cli::installInterruptHandler();
+    zds4::cli::FileBuffer stdoutBuffer(_fileno(stdout));
+    std::ostream out(&stdoutBuffer);
+    return zds4::cli::run(argc, argv.data(), out, std::cerr, _isatty(_fileno(stderr)) != 0);
 }

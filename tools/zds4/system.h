@@ -22,8 +22,7 @@ long long writeSome(int fd, const char *data, std::size_t size);
 // removes it.
 void setVariable(const char *name, const char *value);
 
-// The system's reason for its last failed call (errno, or on Windows
-// GetLastError()).
+// The reason of the last failed C runtime call (errno), in words.
 std::string lastError();
 
 // The library's trace file: a descriptor above 2 (the library takes no other),
