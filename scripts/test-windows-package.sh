@@ -27,6 +27,7 @@ zip=dist/$name.zip msi=dist/zds4-$version.msi
 echo "package: zip and MSI made in $(($(date +%s) - start)) s"
 
 failures=0
+section() { echo "$* (at $(($(date +%s) - start)) s)"; }
 pass() { echo "  ok: $*"; }
 fail() { echo "  FAIL: $*"; failures=$((failures + 1)); }
 
@@ -36,7 +37,7 @@ mkdir -p "$work"
 unzip -q "$zip" -d "$work"
 sdk=$work/$name
 
-echo "The zip's layout"
+section "The zip's layout"
 expected="CHANGELOG.md LICENSE.txt include/ZDS4_DLL.h dotnet/Korveth.Zds4.dll dotnet/Korveth.Zds4.xml docs/html/index.html
   examples/quickstart.c examples/Quickstart.cs examples/CMakeLists.txt examples/README.txt"
 for dir in x86 x64; do
@@ -60,11 +61,15 @@ for pair in x86:i386 x64:x86-64; do
 done
 
 # Runs a Windows program of the given bitness under Wine; everything it printed, without CRs.
+# Through a file, not a pipe: a Wine server started by the program keeps what it
+# inherited open for seconds after, and a reader of a pipe would wait for it.
+log=$root/$work/wine.log
 wine_out() {
-  local bits=$1 prefix=$2
+  local bits=$1 prefix=$2 status=0
   shift 2
-  "$root/scripts/wine-run.sh" "$bits" "$prefix" "$@" 2>&1 | tr -d '\r'
-  return "${PIPESTATUS[0]}"
+  "$root/scripts/wine-run.sh" "$bits" "$prefix" "$@" >"$log" 2>&1 || status=$?
+  tr -d '\r' <"$log"
+  return $status
 }
 
 # zds4.exe cases: exit status | what the output must hold (extended regex) | arguments
@@ -116,7 +121,7 @@ check_zds4() {
 
 for arch in x86_64 i686; do
   if [ "$arch" = x86_64 ]; then bits=64 dir=x64 machine=i386:x86-64; else bits=32 dir=x86 machine=i386; fi
-  echo "$bits-bit: from the unpacked zip"
+  section "$bits-bit: from the unpacked zip"
   prefix=build/win-$arch/wineprefix
   bin=$sdk/bin/$dir
 
@@ -155,20 +160,19 @@ for arch in x86_64 i686; do
   ZDS4_SIMULATOR= check_zds4 "$bits" "$prefix" "$vendor" SA000001 "vendor driver"
 done
 
-echo "The MSI in a fresh 64-bit prefix"
+section "The MSI in a fresh 64-bit prefix"
 prefix=$root/build/win-x86_64/wineprefix-msi
 rm -rf "$prefix" "$prefix.lock"
 server=/usr/lib/wine/wineserver64
 [ -x "$server" ] || server=wineserver
 windows_path() { echo "Z:${1//\//\\}"; }
 msiexec() { scripts/wine-run.sh 64 "$prefix" msiexec "$@" >/dev/null 2>&1; }
-registry() { WINEPREFIX=$prefix "$server" -w; cat "$prefix/system.reg"; }
-# The versions that Add/Remove Programs lists for ZDS4, one a line.
+# The versions that Add/Remove Programs lists for ZDS4, one a line (a 32-bit
+# package's entries are in the 32-bit view of the registry).
 listed_versions() {
-  registry | awk '/^\[/ { uninstall = index($0, "\\\\Uninstall\\\\{") > 0; ours = 0; version = "" }
-    uninstall && /^"DisplayName"="Korveth ZDS4 / { ours = 1 }
-    uninstall && /^"DisplayVersion"=/ { version = $0; sub(/^"DisplayVersion"="/, "", version); sub(/"$/, "", version) }
-    uninstall && ours && version != "" { print version; ours = 0; version = "" }'
+  wine_out 64 "$prefix" reg query 'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall' /s |
+    awk '/^HKEY_/ { ours = 0 } /^ +DisplayName +REG_SZ +Korveth ZDS4 / { ours = 1 }
+      /^ +DisplayVersion +REG_SZ / { version = $3 } ours && version != "" { print version; ours = 0; version = "" }'
 }
 installed="$prefix/drive_c/Program Files (x86)/Korveth/ZDS4"
 
@@ -182,6 +186,7 @@ msiexec /i "$(windows_path "$root/$older_msi")" /qn || true
 [ "$(listed_versions)" = "$older" ] && pass "the previous build ($older) installs" ||
   fail "the previous build ($older) did not install: Add/Remove Programs lists '$(listed_versions)'"
 
+section "  this build over it"
 if msiexec /i "$(windows_path "$root/$msi")" /qn; then pass "msiexec /i $(basename "$msi") /qn"; else fail "msiexec /i failed"; fi
 listed=$(listed_versions)
 [ "$listed" = "$version" ] && pass "upgraded in place: Add/Remove Programs lists ZDS4 once, version $version" ||
@@ -192,6 +197,7 @@ done
 shortcut=$(find "$prefix/drive_c" -path '*Start Menu/Programs/Korveth ZDS4/ZDS4 Console.lnk')
 [ -n "$shortcut" ] && pass "the Start menu shortcut to the console" || fail "no Start menu shortcut"
 
+section "  the installed programs"
 # The installed programs, run where they were installed, on a simulated controller.
 run_dir=$work/run # their working folder: nothing is written into the install folder
 mkdir -p "$run_dir"
@@ -201,10 +207,17 @@ for pair in 64:x64 32:x86; do
   grep -q '"serial": "SIM00001"' <<<"$output" && pass "installed bin/$dir/zds4.exe lists the simulated controller" ||
     fail "installed bin/$dir/zds4.exe: $output"
 done
-output=$(cd "$run_dir" && ZDS4_SIMULATOR=1 WINE_RUN_DISPLAY=1 WINE_RUN_EXPECT='^0 failure' \
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$root/scripts/wine-run.sh" 64 "$prefix" "$installed/bin/x86/ZDS4_DLL_SAMPLE.exe" --self-test 2>&1) &&
-  pass "the installed console's self-test" || fail "the installed console's self-test: $(tail -5 <<<"$output")"
+# Windows need a Wine server started with the display: not the one the programs before began.
+WINEPREFIX=$prefix "$server" -k 2>/dev/null || true
+WINEPREFIX=$prefix "$server" -w 2>/dev/null || true
+if (cd "$run_dir" && ZDS4_SIMULATOR=1 WINE_RUN_DISPLAY=1 WINE_RUN_EXPECT='^0 failure' xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$root/scripts/wine-run.sh" 64 "$prefix" "$installed/bin/x86/ZDS4_DLL_SAMPLE.exe" --self-test >"$log" 2>&1); then
+  pass "the installed console's self-test"
+else
+  fail "the installed console's self-test: $(tail -5 "$log")"
+fi
 
+section "  uninstall"
 if msiexec /x "$(windows_path "$root/$msi")" /qn; then pass "msiexec /x /qn"; else fail "msiexec /x failed"; fi
 left=$(find "$prefix/drive_c/Program Files (x86)/Korveth" 2>/dev/null || true)
 [ -z "$left" ] && pass "nothing left of Program Files (x86)/Korveth" || fail "left after uninstalling: $left"
