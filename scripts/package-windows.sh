@@ -51,6 +51,8 @@ for arch in i686 x86_64; do
   fi
   mkdir -p "$sdk/lib/$dir" "$sdk/bin/$dir"
   cp "$build"/bin/{ZDS4_DLL.dll,ZDS4_DLL_SAMPLE.exe,zds4.exe} "$sdk/bin/$dir/"
+  # Without the symbols of the static runtime: half the size; exports and resources stay.
+  "$arch-w64-mingw32-strip" "$sdk/bin/$dir"/*
   cp "$build/library/libZDS4_DLL.dll.a" "$sdk/lib/$dir/"
   # The .def callers link from: on x86 the decorated names (Name@bytes) cl.exe asks for.
   cp "$def" "$sdk/lib/$dir/ZDS4_DLL.def"

@@ -148,6 +148,19 @@ for arch in x86_64 i686; do
     fail "clang in MSVC mode or lld-link could not build the program against lib/$dir/ZDS4_DLL.lib"
   fi
 
+  # The MinGW one-liner of examples/README.txt, with the SDK's libZDS4_DLL.dll.a.
+  mingw=$work/$dir/mingw
+  mkdir -p "$mingw"
+  if (cd "$sdk/examples" && "$arch-w64-mingw32-gcc" -Wall -I../include quickstart.c -L"../lib/$dir" -lZDS4_DLL \
+      -o "$root/$mingw/quickstart.exe"); then
+    cp "$bin/ZDS4_DLL.dll" "$mingw/"
+    output=$(cd "$mingw" && ZDS4_SIMULATOR=1 wine_out "$bits" "$root/$prefix" ./quickstart.exe) || true
+    grep -q '100 points' <<<"$output" && pass "examples/quickstart.c built by the MinGW one-liner runs" ||
+      fail "examples/quickstart.c by MinGW: $output"
+  else
+    fail "the MinGW one-liner could not build examples/quickstart.c"
+  fi
+
   simulated=$work/$dir/simulated
   mkdir -p "$simulated"
   cp "$bin/zds4.exe" "$bin/ZDS4_DLL.dll" "$simulated/"
@@ -196,6 +209,11 @@ for file in $expected; do
 done
 shortcut=$(find "$prefix/drive_c" -path '*Start Menu/Programs/Korveth ZDS4/ZDS4 Console.lnk')
 [ -n "$shortcut" ] && pass "the Start menu shortcut to the console" || fail "no Start menu shortcut"
+
+# The previous build must not replace this one.
+msiexec /i "$(windows_path "$root/$older_msi")" /qn && fail "the previous build replaced this one" || true
+[ "$(listed_versions)" = "$version" ] && pass "the previous build does not replace this one" ||
+  fail "after installing the previous build again Add/Remove Programs lists: $(listed_versions)"
 
 section "  the installed programs"
 # The installed programs, run where they were installed, on a simulated controller.
