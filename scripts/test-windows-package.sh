@@ -5,9 +5,10 @@
 # - the zip holds the SDK's files, where a Windows developer looks for them;
 # - per bitness, from the unpacked zip alone: a C program compiled for the MSVC
 #   ABI (clang --target=...-pc-windows-msvc) and linked by lld-link against
-#   lib/ARCH/ZDS4_DLL.lib, run from a folder holding only it and the DLL; and
-#   zds4.exe (list, get, a refused set, --json, a buffering cycle into a CSV
-#   file of a non-ASCII name), on a simulated controller and through the
+#   lib/ARCH/ZDS4_DLL.lib, run from a folder holding only it and the DLL; the
+#   MinGW one-liner of examples/README.txt; and zds4.exe (list, get, a refused
+#   set, --json, a buffering cycle into a CSV file of a non-ASCII name, a
+#   recording and its replay), on a simulated controller and through the
 #   stand-in vendor driver;
 # - the MSI in a fresh 64-bit prefix: an older build installed, this one over
 #   it (one product left, of this version), the installed console's self-test
@@ -67,7 +68,9 @@ log=$root/$work/wine.log
 wine_out() {
   local bits=$1 prefix=$2 status=0
   shift 2
-  "$root/scripts/wine-run.sh" "$bits" "$prefix" "$@" >"$log" 2>&1 || status=$?
+  # Appended to: a program that zds4.exe starts writes into the same file, each at the end.
+  : >"$log"
+  "$root/scripts/wine-run.sh" "$bits" "$prefix" "$@" >>"$log" 2>&1 || status=$?
   tr -d '\r' <"$log"
   return $status
 }
@@ -86,6 +89,13 @@ zds4_cases() {
 3|no controller with serial number NOPE|--device NOPE get HeadSetupMode
 0|final data point 50, 50 points written to Punkte ä.csv|buffer run --points 50 --poll 10 --csv Punkte ä.csv
 CASES
+  # A replay lists its controllers after those of a driver: recorded on the simulated one only.
+  # (The library names the file in its report in the ANSI code page, hence no name matched.)
+  [ "$serial" = SIM00001 ] && cat <<CASES
+0|^[01]\$|record Aufnahme-ä.txt -- zds4.exe get HeadSetupMode
+0|replayed 1 of 1 recorded exchanges of .*; every request matched|replay --check Aufnahme-ä.txt -- zds4.exe get HeadSetupMode
+CASES
+  return 0
 }
 
 # zds4.exe from a folder of its own: the cases, then the CSV file the cycle wrote.
@@ -104,7 +114,7 @@ check_zds4() {
     fi
     got=0
     output=$(cd "$folder" && wine_out "$bits" "$root/$prefix" ./zds4.exe "${argv[@]}") || got=$?
-    if [ "$got" = "$status" ] && grep -Eq -- "$pattern" <<<"$output"; then
+    if [ "$got" = "$status" ] && LC_ALL=C grep -Eq -- "$pattern" <<<"$output"; then
       pass "$what: zds4 $arguments"
     else
       fail "$what: zds4 $arguments: exit $got (expected $status), output: $output"

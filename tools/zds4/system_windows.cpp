@@ -68,7 +68,11 @@ long long writeSome(int fd, const char *data, std::size_t size) {
     return _write(fd, data, static_cast<unsigned>(size > 1u << 30 ? 1u << 30 : size));
 }
 
-void setVariable(const char *name, const char *value) { _putenv_s(name, value ? value : ""); }
+// Through the wide call: a program started from here, and the library reading its
+// narrow copy in the ANSI code page, see the characters the UTF-8 text meant.
+void setVariable(const char *name, const char *value) {
+    _wputenv_s(wideOf(name).c_str(), value ? wideOf(value).c_str() : L"");
+}
 
 std::string lastError() { return std::strerror(errno); }
 
