@@ -6,7 +6,7 @@
 # - per bitness, from the unpacked zip alone: a C program compiled for the MSVC
 #   ABI (clang --target=...-pc-windows-msvc) and linked by lld-link against
 #   lib/ARCH/ZDS4_DLL.lib, run from a folder holding only it and the DLL; the
-#   MinGW one-liner of examples/README.txt; and zds4.exe (list, get, a refused
+#   MinGW one-liner of examples/README.txt and its CMakeLists.txt; and zds4.exe (list, get, a refused
 #   set, --json, a buffering cycle into a CSV file of a non-ASCII name, a
 #   recording and its replay), on a simulated controller and through the
 #   stand-in vendor driver;
@@ -169,6 +169,17 @@ for arch in x86_64 i686; do
       fail "examples/quickstart.c by MinGW: $output"
   else
     fail "the MinGW one-liner could not build examples/quickstart.c"
+  fi
+
+  # examples/CMakeLists.txt, as a MinGW user's CMake takes it.
+  cmake_build=$work/$dir/cmake
+  if cmake -S "$sdk/examples" -B "$cmake_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-$arch.cmake" \
+      >/dev/null && cmake --build "$cmake_build" >/dev/null; then
+    output=$(cd "$cmake_build" && ZDS4_SIMULATOR=1 wine_out "$bits" "$root/$prefix" ./quickstart.exe) || true
+    grep -q '100 points' <<<"$output" && pass "examples/CMakeLists.txt builds a quickstart that runs beside its DLL" ||
+      fail "the quickstart of examples/CMakeLists.txt: $output"
+  else
+    fail "examples/CMakeLists.txt does not build with MinGW-w64"
   fi
 
   simulated=$work/$dir/simulated
