@@ -65,7 +65,30 @@ std::wstring quoted(const std::wstring &argument) {
 std::filesystem::path pathOf(const std::string &utf8) { return std::filesystem::path(wideOf(utf8)); }
 
 long long writeSome(int fd, const char *data, std::size_t size) {
-    return _write(fd, data, static_cast<unsigned>(size > 1u << 30 ? 1u << 30 : size));
+    size = size > 1u << 30 ? 1u << 30 : size;
+    // A console shows UTF-16 (WriteConsoleW) whatever its code page; files and pipes get the UTF-8 bytes.
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    DWORD mode = 0;
+    if (h == INVALID_HANDLE_VALUE || !GetConsoleMode(h, &mode))
+        return _write(fd, data, static_cast<unsigned>(size));
+    // Whole characters only, unless the text is nothing but the start of one.
+    std::size_t whole = size;
+    std::size_t back = 0;
+    while (back < 3 && back < size && (static_cast<unsigned char>(data[size - 1 - back]) & 0xC0) == 0x80)
+        ++back;
+    if (back < size) {
+        const auto lead = static_cast<unsigned char>(data[size - 1 - back]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length > back + 1 && size - 1 - back > 0)
+            whole = size - 1 - back;
+    }
+    const std::wstring wide = wideOf(std::string(data, whole));
+    DWORD written = 0;
+    if (!WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<long long>(whole);
 }
 
 // Through the wide call: a program started from here, and the library reading its
