@@ -59,6 +59,7 @@ for pair in x86:i386 x64:x86-64; do
   for exe in ZDS4_DLL.dll ZDS4_DLL_SAMPLE.exe zds4.exe; do
     objdump -f "$sdk/bin/$dir/$exe" 2>/dev/null | grep -q "pei-$format" || fail "bin/$dir/$exe is not pei-$format"
   done
+  strings -el "$sdk/bin/$dir/zds4.exe" | grep -qx "$version" || fail "bin/$dir/zds4.exe has no version block of $version"
 done
 
 # Runs a Windows program of the given bitness under Wine; everything it printed, without CRs.
