@@ -135,6 +135,12 @@ for arch in x86_64 i686; do
   section "$bits-bit: from the unpacked zip"
   prefix=build/win-$arch/wineprefix
   bin=$sdk/bin/$dir
+  # One Wine server for the whole section: none ends and starts between two programs.
+  output=$(wine_out "$bits" "$root/$prefix" "$bin/zds4.exe" --version) || true
+  [ "$output" = "zds4 $version" ] && pass "zds4.exe --version: $output" || fail "zds4.exe --version: $output"
+  wineserver=/usr/lib/wine/wineserver$bits
+  [ -x "$wineserver" ] || wineserver=wineserver
+  WINEPREFIX=$root/$prefix "$wineserver" -p >/dev/null 2>&1 || true
 
   # The MSVC-ABI consumer, with a kernel32.lib of the three calls it makes.
   made=$work/$dir/made
@@ -188,11 +194,31 @@ for arch in x86_64 i686; do
   cp "$bin/zds4.exe" "$bin/ZDS4_DLL.dll" "$simulated/"
   ZDS4_SIMULATOR=1 check_zds4 "$bits" "$prefix" "$simulated" SIM00001 "simulated controller"
 
+  # Ctrl-C during a cycle: buffering stopped, exit 130, no file left. A console
+  # is needed, which Wine gives a program on a terminal: script(1) makes one.
+  interrupted=$work/$dir/interrupt
+  mkdir -p "$interrupted"
+  cp "$bin/zds4.exe" "$bin/ZDS4_DLL.dll" "$interrupted/"
+  "$arch-w64-mingw32-gcc" -O2 -Wall tests/windows/package/interrupt_zds4.c -o "$interrupted/interrupt_zds4.exe"
+  loader=/usr/lib/wine/wine64
+  [ "$bits" = 32 ] && loader=/usr/lib/wine/wine
+  (cd "$interrupted" && ZDS4_SIMULATOR=1 WINEPREFIX=$root/$prefix WINEDEBUG=-all \
+    timeout 120 script -qec "$loader ./interrupt_zds4.exe" /dev/null >"$log" 2>&1) || true
+  # The terminal's escapes and CRs away.
+  output=$(sed -e 's/\x1b\[1C/ /g' -e 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$log" | tr -d '\r')
+  if grep -q 'zds4: interrupted; buffering stopped' <<<"$output" && grep -q 'zds4 exit 130' <<<"$output" &&
+    [ -z "$(find "$interrupted" -name 'cut.csv*')" ]; then
+    pass "Ctrl-C during a cycle: buffering stopped, exit 130, no file left"
+  else
+    fail "Ctrl-C during a cycle: $output; $(ls "$interrupted")"
+  fi
+
   # The stand-in vendor driver serves one controller, SA000001, beside the program.
   vendor=$work/$dir/vendor
   mkdir -p "$vendor"
   cp "$bin/zds4.exe" "$bin/ZDS4_DLL.dll" "build/win-$arch/tests/windows/vendor/ftd2xx.dll" "$vendor/"
   ZDS4_SIMULATOR= check_zds4 "$bits" "$prefix" "$vendor" SA000001 "vendor driver"
+  WINEPREFIX=$root/$prefix "$wineserver" -k 2>/dev/null || true
 done
 
 section "The MSI in a fresh 64-bit prefix"
