@@ -9,7 +9,7 @@
 #   MinGW one-liner of examples/README.txt and its CMakeLists.txt; and zds4.exe (list, get, a refused
 #   set, --json, a buffering cycle into a CSV file of a non-ASCII name, a
 #   recording and its replay), on a simulated controller and through the
-#   stand-in vendor driver;
+#   stand-in vendor driver; Ctrl-C during a cycle on a console;
 # - the MSI in a fresh 64-bit prefix: an older build installed, this one over
 #   it (one product left, of this version), the installed console's self-test
 #   and the installed zds4.exe of both bitnesses, then msiexec /x leaving no
