@@ -13,7 +13,8 @@
 # - the MSI in a fresh 64-bit prefix: an older build installed, this one over
 #   it (one product left, of this version), the installed console's self-test
 #   and the installed zds4.exe of both bitnesses, then msiexec /x leaving no
-#   file in the install folder and no shortcut.
+#   file in the install folder and no shortcut; and the same MSI installed
+#   into Program Files of 32-bit Windows and taken away again.
 # Exit status: 0 all passed, 1 a check failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -293,6 +294,22 @@ left=$(find "$prefix/drive_c/Program Files (x86)/Korveth" 2>/dev/null || true)
   fail "Add/Remove Programs still lists ZDS4 $(listed_versions)"
 WINEPREFIX=$prefix "$server" -k 2>/dev/null || true
 [ -n "${ZDS4_KEEP_PREFIX:-}" ] || rm -rf "$prefix" "$prefix.lock" # 1-2 GB, and made fresh next time anyway
+
+# The same package on 32-bit Windows, in the 32-bit build's prefix (nothing is
+# installed there): into Program Files itself, its zds4.exe runs, and it goes whole.
+section "The MSI on 32-bit Windows"
+prefix32=$root/build/win-i686/wineprefix
+installed32="$prefix32/drive_c/Program Files/Korveth/ZDS4"
+scripts/wine-run.sh 32 "$prefix32" msiexec /i "$(windows_path "$root/$msi")" /qn >/dev/null 2>&1 || fail "msiexec /i on 32-bit Windows"
+output=$(cd "$run_dir" && ZDS4_SIMULATOR=1 wine_out 32 "$prefix32" "$installed32/bin/x86/zds4.exe" --json list) || true
+grep -q '"serial": "SIM00001"' <<<"$output" && pass "on 32-bit Windows: Program Files/Korveth/ZDS4/bin/x86/zds4.exe runs" ||
+  fail "on 32-bit Windows, installed bin/x86/zds4.exe: $output"
+scripts/wine-run.sh 32 "$prefix32" msiexec /x "$(windows_path "$root/$msi")" /qn >/dev/null 2>&1 || fail "msiexec /x on 32-bit Windows"
+[ -z "$(find "$prefix32/drive_c/Program Files/Korveth" 2>/dev/null)" ] && pass "on 32-bit Windows: nothing left after msiexec /x" ||
+  fail "on 32-bit Windows, left after uninstalling: $(find "$prefix32/drive_c/Program Files/Korveth")"
+server32=/usr/lib/wine/wineserver32
+[ -x "$server32" ] || server32=wineserver
+WINEPREFIX=$prefix32 "$server32" -k 2>/dev/null || true
 
 echo "package: $failures failed; $(($(date +%s) - start)) s in all"
 [ "$failures" -eq 0 ]
