@@ -4,7 +4,8 @@
 # of wine32), each bitness in fresh Wine prefixes of its build folder. The
 # console's tests run on a virtual display (xvfb-run); the others need none.
 # Installs MinGW-w64, GoogleTest's sources, Wine and Xvfb first when they are
-# missing. Arguments go to both ctest runs.
+# missing. Arguments go to both ctest runs. Then the release made of these
+# builds (scripts/test-windows-package.sh), unless ctest arguments pick tests.
 # Exit status: 0 all passed, 1 a test failed, 3 the tools could not be installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,4 +40,8 @@ for arch in x86_64 i686; do
   WINEPREFIX=$prefix "$server" -k 2>/dev/null || true
   WINEPREFIX=$prefix-console "$server" -k 2>/dev/null || true
 done
+# The release made of these builds, the zip and the MSI, as users meet them.
+if [ $# -eq 0 ]; then
+  scripts/test-windows-package.sh || status=1
+fi
 exit $status

@@ -1,15 +1,15 @@
 #include "device.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 #include "errors.h"
 #include "escaped_text.h"
 #include "reasons.h"
+#include "system.h"
 #include "zds4_facts/failure_text.h"
 #include "zds4_facts/no_controller.h"
 
@@ -74,16 +74,15 @@ std::vector<DeviceEntry> listDevices() {
 std::string addPortOfPath(const std::string &path) {
     const char *ports = std::getenv("ZDS4_PORTS");
     // A port ZDS4_PORTS names already (by any name of the file) is opened under its serial number there.
-    struct stat wanted{};
-    if (ports && ::stat(path.c_str(), &wanted) == 0) {
+    std::error_code error;
+    if (ports && std::filesystem::exists(sys::pathOf(path), error)) {
         std::string_view rest = ports;
         while (!rest.empty()) {
             const std::string_view entry = rest.substr(0, rest.find(','));
             rest.remove_prefix(std::min(rest.size(), entry.size() + 1));
             const size_t equals = entry.find('=');
             const std::string entryPath(equals == std::string_view::npos ? entry : entry.substr(equals + 1));
-            struct stat named{};
-            if (::stat(entryPath.c_str(), &named) == 0 && named.st_dev == wanted.st_dev && named.st_ino == wanted.st_ino)
+            if (sys::sameFile(entryPath, path))
                 return std::string(equals == std::string_view::npos ? entry.substr(entry.find_last_of('/') + 1)
                                                                     : entry.substr(0, equals));
         }
@@ -91,7 +90,7 @@ std::string addPortOfPath(const std::string &path) {
     const std::string name = path.substr(path.find_last_of('/') + 1);
     const std::string serial = !name.empty() && name.size() <= 15 ? name : "PORT";
     const std::string entry = serial + "=" + path;
-    setenv("ZDS4_PORTS", ports && *ports ? (std::string(ports) + "," + entry).c_str() : entry.c_str(), 1);
+    sys::setVariable("ZDS4_PORTS", ports && *ports ? (std::string(ports) + "," + entry).c_str() : entry.c_str());
     return serial;
 }
 

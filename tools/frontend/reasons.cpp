@@ -1,9 +1,5 @@
 #include "reasons.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -15,13 +11,14 @@
 #include "escaped_text.h"
 #include "protocol/frame_codec.h"
 #include "protocol/trace_reasons.h"
+#include "system.h"
 
 namespace zds4::cli {
 namespace {
 
 using protocol::TraceReason;
 
-constexpr off_t kLongestText = 256 * 1024;
+constexpr size_t kLongestText = 256 * 1024;
 
 // What the tool says for each reason the library traces: {port} the link, {within} its time-out,
 // {path} the port a line names, {why} the system's words. Null where a line carries data, not a
@@ -133,57 +130,31 @@ bool TraceChannel::start() {
     started_ = true;
     if (const char *asked = std::getenv("ZDS4_TRACE"); asked && *asked)
         return false; // the user's own choice
-    const char *dir = std::getenv("TMPDIR");
-    const std::string folder = dir && *dir ? dir : "/tmp";
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        std::string path = folder + "/zds4-trace-XXXXXX";
-        fd = ::mkstemp(path.data());
-        if (fd < 0)
-            return false;
-        ::unlink(path.c_str());
-        ::fcntl(fd, F_SETFL, O_APPEND);
-    }
-    // The library takes descriptors above 2 only.
-    if (fd <= 2) {
-        const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-        ::close(fd);
-        fd = moved;
-    }
+    const int fd = sys::openTraceFile();
     if (fd < 0)
         return false;
     fd_ = fd;
     // The library reads the variable at its first trace: a call on no handle traces at once. The
     // variable is then taken away again, so that no other program started from this process
     // writes into whatever file its own descriptor N is.
-    setenv("ZDS4_TRACE", ("fd:" + std::to_string(fd_)).c_str(), 1);
+    sys::setVariable("ZDS4_TRACE", ("fd:" + std::to_string(fd_)).c_str());
     uint32_t ignored = 0;
     ZDS4_GetStatus(nullptr, &ignored);
-    unsetenv("ZDS4_TRACE");
+    sys::setVariable("ZDS4_TRACE", nullptr);
     return true;
 }
 
-std::string TraceChannel::text() const {
-    struct stat st{};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
-        return {};
-    const off_t from = std::max<off_t>(0, st.st_size - kLongestText);
-    std::string text(static_cast<size_t>(st.st_size - from), '\0');
-    const ssize_t n = ::pread(fd_, text.data(), text.size(), from);
-    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return text;
-}
+std::string TraceChannel::text() const { return fd_ < 0 ? std::string() : sys::tailOf(fd_, kLongestText); }
 
 void TraceChannel::restart() {
     if (fd_ < 0)
         return;
     collectWarnings(text());
-    if (::ftruncate(fd_, 0) != 0)
-        return; // the file then grows; nothing is lost
+    sys::emptyFile(fd_); // when it cannot, the file grows; nothing is lost
 }
 
 void TraceChannel::beginCommand() {
-    if (fd_ >= 0 && ::ftruncate(fd_, 0) != 0)
+    if (fd_ >= 0 && !sys::emptyFile(fd_))
         return;
     warnings_.clear();
     shown_.clear();

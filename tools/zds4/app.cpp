@@ -13,6 +13,7 @@
 #include "record_commands.h"
 #include "output.h"
 #include "reasons.h"
+#include "system.h"
 #include "zds4_facts/no_controller.h"
 
 #include <strings.h>
@@ -331,7 +332,7 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
     }
 
     if (trace)
-        setenv("ZDS4_TRACE", "stderr", 1); // read by the library at its first trace
+        sys::setVariable("ZDS4_TRACE", "stderr"); // read by the library at its first trace
     // Else the trace comes back to the tool, which reads the reasons of a failure from it.
     TraceChannel &channel = TraceChannel::instance();
     channel.start();

@@ -9,7 +9,6 @@
 #include <iostream>
 #include <optional>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "progress.h"
 #include "protocol/buffer_tables.h"
 #include "reasons.h"
+#include "system.h"
 #include "values.h"
 #include "zds4_facts/failure_text.h"
 
@@ -151,7 +151,7 @@ uint32_t limitSetIndex(const std::string &set) {
     throw Failure(kExitUsage, "zds4: unknown limit set " + set + " (upper1, upper2, lower1 or lower2)");
 }
 
-using LimitFunction = uint32_t (*)(ZDS4_HANDLE, uint32_t, LimitDataRequest *, bool);
+using LimitFunction = uint32_t(ZDS4_CALL *)(ZDS4_HANDLE, uint32_t, LimitDataRequest *, bool);
 constexpr LimitFunction kLimitFunctions[] = {ZDS4_BufferUpperLimit1Data, ZDS4_BufferUpperLimit2Data,
                                              ZDS4_BufferLowerLimit1Data, ZDS4_BufferLowerLimit2Data};
 constexpr const char *kLimitFunctionNames[] = {"ZDS4_BufferUpperLimit1Data", "ZDS4_BufferUpperLimit2Data",
@@ -259,12 +259,13 @@ void limitSetCommand(Output &, const DeviceOptions &d, const std::string &set, c
     std::ifstream fileStream;
     if (file != "-") {
         // A device or a FIFO could feed lines for ever (/dev/zero): regular files only.
-        struct stat st{};
-        if (::stat(file.c_str(), &st) != 0)
-            throw Failure(kExitFile, "zds4: cannot read " + file + ": " + std::strerror(errno));
-        if (!S_ISREG(st.st_mode))
+        std::error_code error;
+        const auto status = std::filesystem::status(sys::pathOf(file), error);
+        if (error)
+            throw Failure(kExitFile, "zds4: cannot read " + file + ": " + error.message());
+        if (!std::filesystem::is_regular_file(status))
             throw Failure(kExitFile, "zds4: cannot read " + file + ": not a regular file (give a CSV file, or - for standard input)");
-        fileStream.open(file);
+        fileStream.open(sys::pathOf(file));
         if (!fileStream)
             throw Failure(kExitFile, "zds4: cannot read " + file + ": " + std::strerror(errno));
     }

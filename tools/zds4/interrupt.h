@@ -7,8 +7,9 @@
 
 namespace zds4::cli {
 
-void installInterruptHandler();
+void installInterruptHandler(); // one per system: interrupt_posix.cpp, interrupt_windows.cpp
 void requestInterrupt(); // what the handler does while watched; tests call it themselves
+bool interruptWatched(); // whether a WatchInterrupts lives
 void clearInterrupt();
 bool interruptRequested();
 

@@ -42,7 +42,8 @@ private:
 };
 
 // A CSV destination: a file, or standard output for "-". A regular file is
-// written to a temporary file beside it and renamed over it on close, so that
+// written to a temporary file beside it and moved over it on close (rename,
+// MoveFileEx on Windows: csv_target_posix.cpp, csv_target_windows.cpp), so that
 // a failed write never leaves a cut file in place of a good one. Throws a
 // Failure (kExitFile) with the system's reason when the file cannot be created
 // (at construction, so that a caller can check before costly work), and on
@@ -70,6 +71,9 @@ private:
     std::unique_ptr<FileBuffer> buffer_;
     std::unique_ptr<std::ostream> file_;
 };
+
+// Throws a Failure (kExitFile): "zds4: cannot write WHAT: REASON; HINT".
+[[noreturn]] void cannotWrite(const std::string &what, const std::string &reason, const std::string &hint);
 
 // Flushes out and throws a Failure (kExitFile) naming what could not be written
 // when anything written to it so far was lost.

@@ -1,46 +1,16 @@
 #include "record_commands.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "errors.h"
-
-extern char **environ;
+#include "system.h"
 
 namespace zds4::cli {
 namespace {
-
-// Runs the program with the environment as it is now; its exit status, or
-// 128 + the signal that ended it, as a shell reports it.
-int run(const std::vector<std::string> &command) {
-    std::vector<char *> argv;
-    for (const std::string &a : command)
-        argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (const int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ))
-        throw Failure(kExitUsage, "zds4: cannot run " + command[0] + ": " + std::strerror(error));
-    // Ctrl-C reaches the program as well; the program decides how it ends.
-    struct sigaction ignore {}, oldInt {}, oldTerm {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGINT, &ignore, &oldInt);
-    sigaction(SIGTERM, &ignore, &oldTerm);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGTERM, &oldTerm, nullptr);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-}
 
 void addCommand(CLI::App *cmd, RecordOptions &r) {
     cmd->add_option("FILE", r.file, "The recording")->required();
@@ -65,42 +35,19 @@ RecordCommands addRecordCommands(CLI::App &app, RecordOptions &r) {
     return c;
 }
 
-// What the library of the program said about the recording on the pipe; empty when nothing failed.
-std::string takeRecordingFailures(int fd) {
-    fcntl(fd, F_SETFL, O_NONBLOCK); // a program that left a child behind may hold the other end
-    std::string said;
-    char chunk[4096];
-    for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;)
-        said.append(chunk, static_cast<size_t>(n));
-    return said;
-}
-
 int recordCommand(Output &o, const RecordOptions &r) {
     // The library of the program opens the file (created 0600, never through a link, only a
     // regular file); what cannot be is refused here before the program runs.
-    struct stat st {};
-    if (lstat(r.file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    std::error_code error;
+    const auto st = std::filesystem::symlink_status(sys::pathOf(r.file), error);
+    if (!error && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
         throw Failure(kExitFile, "zds4: cannot record into " + r.file + ": " +
-                                     (S_ISLNK(st.st_mode) ? "it is a symbolic link, which a recording does not follow"
-                                                          : "it is not a regular file"));
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        throw Failure(kExitFile, std::string("zds4: cannot make a pipe for the recording: ") + std::strerror(errno));
-    fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
-    setenv("ZDS4_RECORD", r.file.c_str(), 1);
-    setenv("ZDS4_RECORD_ERRORS", ("fd:" + std::to_string(pipeFds[1])).c_str(), 1);
-    int status = 0;
-    try {
-        status = run(r.command);
-    } catch (...) {
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        throw;
-    }
-    close(pipeFds[1]);
-    const std::string failures = takeRecordingFailures(pipeFds[0]);
-    close(pipeFds[0]);
-    unsetenv("ZDS4_RECORD_ERRORS");
+                                     (std::filesystem::is_symlink(st)
+                                          ? "it is a symbolic link, which a recording does not follow"
+                                          : "it is not a regular file"));
+    sys::setVariable("ZDS4_RECORD", r.file.c_str());
+    std::string failures;
+    const int status = sys::runRecording(r.command, failures);
     if (failures.empty())
         return status;
     // A recording with lines missing is no recording to reproduce a fault from.
@@ -109,33 +56,31 @@ int recordCommand(Output &o, const RecordOptions &r) {
 }
 
 int replayCommand(Output &o, const RecordOptions &r) {
-    // A FIFO would block this check, and the library replays regular files only.
-    struct stat st {};
-    if (stat(r.file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    // A FIFO would block the check below, and the library replays regular files only.
+    std::error_code error;
+    const auto st = std::filesystem::status(sys::pathOf(r.file), error);
+    if (!error && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
         throw Failure(kExitFile, "zds4: cannot replay " + r.file + ": it is not a regular file");
-    if (!std::ifstream(r.file))
+    if (!std::ifstream(sys::pathOf(r.file)))
         throw Failure(kExitFile, "zds4: cannot read the recording " + r.file + ": " + std::strerror(errno));
-    setenv("ZDS4_REPLAY", r.file.c_str(), 1);
+    sys::setVariable("ZDS4_REPLAY", r.file.c_str());
     if (r.fast)
-        setenv("ZDS4_REPLAY_TIMING", "fast", 1);
+        sys::setVariable("ZDS4_REPLAY_TIMING", "fast");
     // Only the recording's controllers answer.
-    unsetenv("ZDS4_PORTS");
-    unsetenv("ZDS4_SIMULATOR");
-    unsetenv("ZDS4_RECORD");
+    sys::setVariable("ZDS4_PORTS", nullptr);
+    sys::setVariable("ZDS4_SIMULATOR", nullptr);
+    sys::setVariable("ZDS4_RECORD", nullptr);
     std::string report;
     if (r.check) {
-        char name[] = "/tmp/zds4-replay-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0)
-            throw Failure(kExitFile, std::string("zds4: cannot make a report file: ") + std::strerror(errno));
-        ::close(fd);
-        report = name;
-        setenv("ZDS4_REPLAY_REPORT", report.c_str(), 1);
+        report = sys::temporaryFile("zds4-replay-");
+        if (report.empty())
+            throw Failure(kExitFile, "zds4: cannot make a report file: " + sys::lastError());
+        sys::setVariable("ZDS4_REPLAY_REPORT", report.c_str());
     }
-    const int status = run(r.command);
+    const int status = sys::runProgram(r.command);
     if (!r.check)
         return status;
-    std::ifstream in(report);
+    std::ifstream in(sys::pathOf(report));
     bool matched = true, any = false;
     for (std::string line; std::getline(in, line);) {
         any = true;
@@ -149,7 +94,8 @@ int replayCommand(Output &o, const RecordOptions &r) {
                                   line.substr(of + 4, line.find(' ', of + 4) - of - 4);
         matched = matched && all && complete;
     }
-    std::remove(report.c_str());
+    std::error_code ignored;
+    std::filesystem::remove(sys::pathOf(report), ignored);
     if (!any) {
         o.err << "zds4: the program opened no controller of " << r.file << "\n";
         matched = false;
