@@ -50,6 +50,10 @@ template <class R, class... A> struct Prototype<R(A...)> {
         return {ordinal, name, TypeOf<R>::id, {Parameter{{}, TypeOf<A>::id, Direction::In}...}, {}, std::nullopt};
     }
 };
+#if defined(_WIN32) && !defined(_WIN64)
+// The exported functions of the 32-bit DLL are __stdcall, a type of their own.
+template <class R, class... A> struct Prototype<R __stdcall(A...)> : Prototype<R(A...)> {};
+#endif
 
 // The type of the value a setting function passes by address (or by value).
 CType valueTypeOf(const Function &f) {

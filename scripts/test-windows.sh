@@ -14,7 +14,10 @@ if ! scripts/install-deps.sh g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest 
   echo "test-windows.sh: installing MinGW-w64, googletest, wine64, wine32:i386 or xvfb failed" >&2
   exit 3
 fi
-scripts/build-windows.sh
+if ! scripts/build-windows.sh; then
+  echo "test-windows.sh: the cross builds failed (see above)" >&2
+  exit 1
+fi
 
 status=0
 for arch in x86_64 i686; do
