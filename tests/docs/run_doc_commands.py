@@ -121,15 +121,18 @@ def script_for(blocks, outputs):
     return "\n".join(parts) + "\n"
 
 
-def namespaces():
+def namespaces(own_tmp=True):
     """The command prefix that gives a page its own loopback and process tree, where allowed: as
     root without a user namespace, else in one that keeps the user (a broker started as a mapped
-    root would fail to drop its privileges)."""
+    root would fail to drop its privileges). own_tmp: a /tmp of its own too, which a tree that
+    lies under /tmp cannot have (the page would no longer see it)."""
     tail = ["--kill-child", "--mount-proc", "bash", "-c"]
     for flags in (["-npf"], ["-cnpf", "--keep-caps"]):
         prefix = ["unshare", *flags, *tail]
         if shutil.which("unshare") and shutil.which("ip") and \
                 subprocess.run(prefix + ["ip link set lo up"], capture_output=True).returncode == 0:
+            if not own_tmp:
+                return prefix + ['ip link set lo up && exec bash "$0"']
             # A /tmp of its own too, where that may be mounted: /tmp/zds4-link meets no one else's.
             return prefix + ['ip link set lo up && { mount -t tmpfs tmpfs /tmp 2>/dev/null; exec bash "$0"; }']
     return ["bash"]
@@ -199,7 +202,8 @@ def main():
     pages = [Path(p) for p in args.pages] or [Path("README.md")] + sorted(
         p.relative_to(source) for p in (source / "docs").glob("*.md"))
     problems, failures, skipped = [], [], []
-    prefix = namespaces()
+    under_tmp = any(path == Path("/tmp") or Path("/tmp") in path.parents for path in (source, build))
+    prefix = namespaces(own_tmp=not under_tmp)
     began = time.monotonic()
     commands = 0
     for page in pages:

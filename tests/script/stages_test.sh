@@ -7,6 +7,8 @@
 #   stages_test.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$1
+# The stages the caller switched off must run here.
+unset ZDS4_WINDOWS_TESTS ZDS4_PACKAGE_TESTS
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/tree/scripts" "$work/bin" "$work/tree/tests"
