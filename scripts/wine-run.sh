@@ -53,6 +53,13 @@ trap 'rm -f "$log"' EXIT
 set +e
 "$loader" "$@" </dev/null 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
+# A loader that starts while its server is still coming up on a busy machine can end at
+# once having run nothing and said nothing: that, and only that, is tried once more.
+if [ "$status" = 0 ] && [ ! -s "$log" ]; then
+  echo "wine-run.sh: $1 ran nothing and said nothing; starting it once more" >&2
+  "$loader" "$@" </dev/null 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+fi
 set -e
 if ! tr -d '\r' <"$log" | grep -Eq -- "$WINE_RUN_EXPECT"; then
   echo "wine-run.sh: no line matched /$WINE_RUN_EXPECT/: the program did not run, or did not finish" >&2
