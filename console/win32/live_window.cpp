@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,9 +73,7 @@ RECT PlotArea(const RECT& area) {
 std::pair<double, double> FractionAt(HWND chart, POINT at) {
     RECT client;
     GetClientRect(chart, &client);
-    const RECT box = PlotArea(client);
-    return {(at.x - box.left) / std::max(1.0, static_cast<double>(box.right - box.left)),
-            (box.bottom - at.y) / std::max(1.0, static_cast<double>(box.bottom - box.top))};
+    return FractionIn(PlotArea(client), at);
 }
 
 // The span ending at the newest read; each value axis fitted to its outputs' values and limits.
@@ -169,13 +168,7 @@ void DrawChart(HDC dc, const RECT& area, const Live& l) {
     SelectObject(dc, oldPen);
 }
 
-void DrawBand(HWND chart, const Live& l) {
-    HDC dc = GetDC(chart);
-    const RECT band{std::min(l.dragFrom.x, l.dragTo.x), std::min(l.dragFrom.y, l.dragTo.y),
-                    std::max(l.dragFrom.x, l.dragTo.x), std::max(l.dragFrom.y, l.dragTo.y)};
-    DrawFocusRect(dc, &band);  // drawn twice, it is gone
-    ReleaseDC(chart, dc);
-}
+void DrawBand(HWND chart, const Live& l) { DrawDragBand(chart, l.dragFrom, l.dragTo); }
 
 void PaintChart(HWND chart, const Live& l) {
     PaintOffscreen(chart, [&l](HDC memory, const RECT& client) { DrawChart(memory, client, l); });
@@ -223,11 +216,6 @@ void Follow(HWND chart, Live& l) {
     InvalidateRect(chart, nullptr, FALSE);
 }
 
-constexpr std::pair<WPARAM, PlotKey> kKeys[] = {
-    {VK_LEFT, PlotKey::Left},    {VK_RIGHT, PlotKey::Right},       {VK_UP, PlotKey::Up},
-    {VK_DOWN, PlotKey::Down},    {VK_ADD, PlotKey::ZoomIn},        {VK_OEM_PLUS, PlotKey::ZoomIn},
-    {VK_SUBTRACT, PlotKey::ZoomOut}, {VK_OEM_MINUS, PlotKey::ZoomOut}, {VK_HOME, PlotKey::Reset},
-};
 
 LRESULT CALLBACK ChartProc(HWND chart, UINT msg, WPARAM wp, LPARAM lp) {
     Live* l = OfChart(chart);
@@ -312,14 +300,10 @@ LRESULT CALLBACK ChartProc(HWND chart, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_KEYDOWN:
         if (l) {
-            for (const auto& [code, key] : kKeys) {
-                if (code == wp) {
-                    if (key == PlotKey::Reset) {
-                        Follow(chart, *l);
-                    } else {
-                        Move(chart, *l, [key](PlotViewport& v) { v.Key(key, {}); });
-                    }
-                }
+            if (const std::optional<PlotKey> key = PlotKeyOf(wp); key == PlotKey::Reset) {
+                Follow(chart, *l);
+            } else if (key) {
+                Move(chart, *l, [key](PlotViewport& v) { v.Key(*key, {}); });
             }
         }
         return 0;
