@@ -386,21 +386,14 @@ void Build(HWND hwnd, Live& l) {
             // Each field follows a label of its own, which screen readers take as its name.
             Control(hwnd, L"STATIC", label, 0, -1, font);
             Control(hwnd, L"EDIT", L"-", ES_READONLY | ES_RIGHT | ES_AUTOHSCROLL, live_window::kStatId + 100 * out + 2 * static_cast<int>(s), font);
-            Control(hwnd, L"STATIC", label + L" since start", 0, -2, font);
+            // Named for screen readers only: the column header says it on screen.
+            ShowWindow(Control(hwnd, L"STATIC", label + L" since start", 0, -1, font), SW_HIDE);
             Control(hwnd, L"EDIT", L"-", ES_READONLY | ES_RIGHT | ES_AUTOHSCROLL,
                     live_window::kStatId + 100 * out + 2 * static_cast<int>(s) + 1, font);
         }
     }
     Control(hwnd, L"STATIC", L"", SS_LEFTNOWORDWRAP, live_window::kStatusId, font);
     Control(hwnd, L"STATIC", L"", SS_LEFTNOWORDWRAP, live_window::kLimitsTextId, font);
-}
-
-BOOL CALLBACK HideSecondLabels(HWND control, LPARAM) {
-    // The "since start" labels name their fields for screen readers only.
-    if (GetDlgCtrlID(control) == -2) {
-        ShowWindow(control, SW_HIDE);
-    }
-    return TRUE;
 }
 
 // Places the controls for the window's size: the bar on top, the chart left, the outputs right.
@@ -636,7 +629,6 @@ LRESULT CALLBACK LiveProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         live->document = AttachCreatedDocument(hwnd, lp);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(live));
         Build(hwnd, *live);
-        EnumChildWindows(hwnd, HideSecondLabels, 0);
         Fit(*live);
         live->poller = std::make_unique<LivePoller>(reinterpret_cast<ZDS4_HANDLE>(live->document->liveHandle), live->rate,
                                                     live->bcc);
@@ -655,15 +647,19 @@ LRESULT CALLBACK LiveProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         DrawLamp(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
         return TRUE;
     case WM_CTLCOLORSTATIC: {
-        // The values in their output's colour.
+        // Labels and group boxes on the window's face colour; the values in their output's colour.
         const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lp));
+        HDC dc = reinterpret_cast<HDC>(wp);
         if (id == live_window::kValueId || id == live_window::kValueId + 1) {
-            HDC dc = reinterpret_cast<HDC>(wp);
             SetTextColor(dc, kOutColours[id - live_window::kValueId]);
-            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        } else if (GetWindowLongPtrW(reinterpret_cast<HWND>(lp), GWL_STYLE) & ES_READONLY &&
+                   id >= live_window::kStatId) {
+            break;  // the statistics' fields keep their own look
+        } else {
+            SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         }
-        break;
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     case WM_SETFOCUS: SetFocus(GetDlgItem(hwnd, live_window::kChartId)); return 0;
     case WM_COMMAND:
