@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,9 +73,7 @@ RECT PlotArea(const RECT& area) {
 std::pair<double, double> FractionAt(HWND chart, POINT at) {
     RECT client;
     GetClientRect(chart, &client);
-    const RECT box = PlotArea(client);
-    return {(at.x - box.left) / std::max(1.0, static_cast<double>(box.right - box.left)),
-            (box.bottom - at.y) / std::max(1.0, static_cast<double>(box.bottom - box.top))};
+    return FractionIn(PlotArea(client), at);
 }
 
 // The span ending at the newest read; each value axis fitted to its outputs' values and limits.
@@ -169,13 +168,7 @@ void DrawChart(HDC dc, const RECT& area, const Live& l) {
     SelectObject(dc, oldPen);
 }
 
-void DrawBand(HWND chart, const Live& l) {
-    HDC dc = GetDC(chart);
-    const RECT band{std::min(l.dragFrom.x, l.dragTo.x), std::min(l.dragFrom.y, l.dragTo.y),
-                    std::max(l.dragFrom.x, l.dragTo.x), std::max(l.dragFrom.y, l.dragTo.y)};
-    DrawFocusRect(dc, &band);  // drawn twice, it is gone
-    ReleaseDC(chart, dc);
-}
+void DrawBand(HWND chart, const Live& l) { DrawDragBand(chart, l.dragFrom, l.dragTo); }
 
 void PaintChart(HWND chart, const Live& l) {
     PaintOffscreen(chart, [&l](HDC memory, const RECT& client) { DrawChart(memory, client, l); });
@@ -223,11 +216,6 @@ void Follow(HWND chart, Live& l) {
     InvalidateRect(chart, nullptr, FALSE);
 }
 
-constexpr std::pair<WPARAM, PlotKey> kKeys[] = {
-    {VK_LEFT, PlotKey::Left},    {VK_RIGHT, PlotKey::Right},       {VK_UP, PlotKey::Up},
-    {VK_DOWN, PlotKey::Down},    {VK_ADD, PlotKey::ZoomIn},        {VK_OEM_PLUS, PlotKey::ZoomIn},
-    {VK_SUBTRACT, PlotKey::ZoomOut}, {VK_OEM_MINUS, PlotKey::ZoomOut}, {VK_HOME, PlotKey::Reset},
-};
 
 LRESULT CALLBACK ChartProc(HWND chart, UINT msg, WPARAM wp, LPARAM lp) {
     Live* l = OfChart(chart);
@@ -312,14 +300,10 @@ LRESULT CALLBACK ChartProc(HWND chart, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_KEYDOWN:
         if (l) {
-            for (const auto& [code, key] : kKeys) {
-                if (code == wp) {
-                    if (key == PlotKey::Reset) {
-                        Follow(chart, *l);
-                    } else {
-                        Move(chart, *l, [key](PlotViewport& v) { v.Key(key, {}); });
-                    }
-                }
+            if (const std::optional<PlotKey> key = PlotKeyOf(wp); key == PlotKey::Reset) {
+                Follow(chart, *l);
+            } else if (key) {
+                Move(chart, *l, [key](PlotViewport& v) { v.Key(*key, {}); });
             }
         }
         return 0;
@@ -402,21 +386,14 @@ void Build(HWND hwnd, Live& l) {
             // Each field follows a label of its own, which screen readers take as its name.
             Control(hwnd, L"STATIC", label, 0, -1, font);
             Control(hwnd, L"EDIT", L"-", ES_READONLY | ES_RIGHT | ES_AUTOHSCROLL, live_window::kStatId + 100 * out + 2 * static_cast<int>(s), font);
-            Control(hwnd, L"STATIC", label + L" since start", 0, -2, font);
+            // Named for screen readers only: the column header says it on screen.
+            ShowWindow(Control(hwnd, L"STATIC", label + L" since start", 0, -1, font), SW_HIDE);
             Control(hwnd, L"EDIT", L"-", ES_READONLY | ES_RIGHT | ES_AUTOHSCROLL,
                     live_window::kStatId + 100 * out + 2 * static_cast<int>(s) + 1, font);
         }
     }
     Control(hwnd, L"STATIC", L"", SS_LEFTNOWORDWRAP, live_window::kStatusId, font);
     Control(hwnd, L"STATIC", L"", SS_LEFTNOWORDWRAP, live_window::kLimitsTextId, font);
-}
-
-BOOL CALLBACK HideSecondLabels(HWND control, LPARAM) {
-    // The "since start" labels name their fields for screen readers only.
-    if (GetDlgCtrlID(control) == -2) {
-        ShowWindow(control, SW_HIDE);
-    }
-    return TRUE;
 }
 
 // Places the controls for the window's size: the bar on top, the chart left, the outputs right.
@@ -652,7 +629,6 @@ LRESULT CALLBACK LiveProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         live->document = AttachCreatedDocument(hwnd, lp);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(live));
         Build(hwnd, *live);
-        EnumChildWindows(hwnd, HideSecondLabels, 0);
         Fit(*live);
         live->poller = std::make_unique<LivePoller>(reinterpret_cast<ZDS4_HANDLE>(live->document->liveHandle), live->rate,
                                                     live->bcc);
@@ -671,15 +647,19 @@ LRESULT CALLBACK LiveProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         DrawLamp(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
         return TRUE;
     case WM_CTLCOLORSTATIC: {
-        // The values in their output's colour.
+        // Labels and group boxes on the window's face colour; the values in their output's colour.
         const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lp));
+        HDC dc = reinterpret_cast<HDC>(wp);
         if (id == live_window::kValueId || id == live_window::kValueId + 1) {
-            HDC dc = reinterpret_cast<HDC>(wp);
             SetTextColor(dc, kOutColours[id - live_window::kValueId]);
-            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        } else if (GetWindowLongPtrW(reinterpret_cast<HWND>(lp), GWL_STYLE) & ES_READONLY &&
+                   id >= live_window::kStatId) {
+            break;  // the statistics' fields keep their own look
+        } else {
+            SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         }
-        break;
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     case WM_SETFOCUS: SetFocus(GetDlgItem(hwnd, live_window::kChartId)); return 0;
     case WM_COMMAND:

@@ -35,3 +35,29 @@ void DrawRuns(HDC dc, const PlotRuns& runs, const std::function<int(double)>& px
         start = end;
     }
 }
+
+std::pair<double, double> FractionIn(const RECT& box, POINT at) {
+    return {(at.x - box.left) / std::max(1.0, static_cast<double>(box.right - box.left)),
+            (box.bottom - at.y) / std::max(1.0, static_cast<double>(box.bottom - box.top))};
+}
+
+void DrawDragBand(HWND window, POINT from, POINT to) {
+    HDC dc = GetDC(window);
+    const RECT band{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x), std::max(from.y, to.y)};
+    DrawFocusRect(dc, &band);
+    ReleaseDC(window, dc);
+}
+
+std::optional<PlotKey> PlotKeyOf(WPARAM virtualKey) {
+    static constexpr std::pair<WPARAM, PlotKey> kKeys[] = {
+        {VK_LEFT, PlotKey::Left},        {VK_RIGHT, PlotKey::Right},         {VK_UP, PlotKey::Up},
+        {VK_DOWN, PlotKey::Down},        {VK_ADD, PlotKey::ZoomIn},          {VK_OEM_PLUS, PlotKey::ZoomIn},
+        {VK_SUBTRACT, PlotKey::ZoomOut}, {VK_OEM_MINUS, PlotKey::ZoomOut}, {VK_HOME, PlotKey::Reset},
+    };
+    for (const auto& [code, key] : kKeys) {
+        if (code == virtualKey) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}

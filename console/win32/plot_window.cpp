@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,7 @@ RECT PlotArea(const RECT& area) {
 std::pair<double, double> FractionAt(HWND view, POINT at) {
     RECT client;
     GetClientRect(view, &client);
-    const RECT box = PlotArea(client);
-    return {(at.x - box.left) / std::max(1.0, static_cast<double>(box.right - box.left)),
-            (box.bottom - at.y) / std::max(1.0, static_cast<double>(box.bottom - box.top))};
+    return FractionIn(PlotArea(client), at);
 }
 
 POINT ClientPoint(LPARAM lp) { return POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))}; }
@@ -84,13 +83,7 @@ void ShowCursorAt(HWND view, Plot& p, POINT at) {
     }
 }
 
-void DrawBand(HWND view, const Plot& p) {
-    HDC dc = GetDC(view);
-    const RECT band{std::min(p.dragFrom.x, p.dragTo.x), std::min(p.dragFrom.y, p.dragTo.y),
-                    std::max(p.dragFrom.x, p.dragTo.x), std::max(p.dragFrom.y, p.dragTo.y)};
-    DrawFocusRect(dc, &band);  // drawn twice, it is gone
-    ReleaseDC(view, dc);
-}
+void DrawBand(HWND view, const Plot& p) { DrawDragBand(view, p.dragFrom, p.dragTo); }
 
 void PaintView(HWND view, Plot& p) {
     PaintOffscreen(view, [&p](HDC memory, const RECT& client) {
@@ -109,12 +102,6 @@ void PaintView(HWND view, Plot& p) {
     }
 }
 
-// The plot's keys, as every plot of the console has them.
-constexpr std::pair<WPARAM, PlotKey> kKeys[] = {
-    {VK_LEFT, PlotKey::Left},    {VK_RIGHT, PlotKey::Right},       {VK_UP, PlotKey::Up},
-    {VK_DOWN, PlotKey::Down},    {VK_ADD, PlotKey::ZoomIn},        {VK_OEM_PLUS, PlotKey::ZoomIn},
-    {VK_SUBTRACT, PlotKey::ZoomOut}, {VK_OEM_MINUS, PlotKey::ZoomOut}, {VK_HOME, PlotKey::Reset},
-};
 
 LRESULT CALLBACK ViewProc(HWND view, UINT msg, WPARAM wp, LPARAM lp) {
     Plot* p = Get(view);
@@ -204,12 +191,9 @@ LRESULT CALLBACK ViewProc(HWND view, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_KEYDOWN:
         if (p) {
-            for (const auto& [code, key] : kKeys) {
-                if (code == wp) {
-                    p->viewport.Key(key, p->sorted);
-                    redraw();
-                    break;
-                }
+            if (const std::optional<PlotKey> key = PlotKeyOf(wp)) {
+                p->viewport.Key(*key, p->sorted);
+                redraw();
             }
         }
         return 0;
