@@ -19,6 +19,7 @@
 #include "broker.h"
 #include "gateway.h"
 #include "subscriber.h"
+#include "wait_for.h"
 
 namespace zds4::gateway {
 namespace {
@@ -44,14 +45,8 @@ struct GatewayRun {
         std::lock_guard lock(mutex);
         return log;
     }
-    bool waitFor(const std::function<bool()> &pred, int timeoutMs) {
-        const auto due = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!pred()) {
-            if (Clock::now() > due)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
+    bool waitFor(const std::function<bool()> &event, int timeoutMs) {
+        return test::waitFor(event, std::chrono::milliseconds(timeoutMs));
     }
     std::mutex mutex;
     std::string log;

@@ -26,6 +26,7 @@
 #include "sparkplug_b.pb.h"
 #include "sparkplug_payload.h"
 #include "subscriber.h"
+#include "wait_for.h"
 #ifdef ZDS4_SIM_PROGRAM
 #include "sim_process.h"
 #endif
@@ -147,15 +148,7 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(decoderReady) << "the npm package sparkplug-payload could not be installed"; }
 
-    bool waitFor(const std::function<bool()> &pred, int timeoutMs) {
-        const auto due = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (!pred()) {
-            if (Clock::now() > due)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
-    }
+    static bool waitFor(const std::function<bool()> &event) { return test::waitFor(event); }
     static size_t count(Subscriber &host, const std::string &topic) { return host.messages(topic).size(); }
 
     static inline bool decoderReady = false;
@@ -232,7 +225,7 @@ TEST_F(Sparkplug, HostSeesBirthsDataCommandsAndRebirthBesideTheJsonTopics) {
     gateway->start();
     ASSERT_TRUE(waitFor([&] {
         return count(host, "spBv1.0/plant/DBIRTH/line1/SIM00002") == 1 && count(host, ddata) >= 3;
-    }, 10000));
+    }));
 
     json read = hostReads(host.messages());
     const json birth = ofType(read, "DBIRTH", "SIM00001").at(0);
@@ -254,7 +247,7 @@ TEST_F(Sparkplug, HostSeesBirthsDataCommandsAndRebirthBesideTheJsonTopics) {
             if (metricAliased(m, refusal))
                 answers.push_back(m);
         return answers.size() == 2;
-    }, 10000));
+    }));
     EXPECT_EQ((*metricAliased(answers[0], refusal))["value"], "");
     EXPECT_EQ((*metricAliased(answers[0], (*delay)["alias"]))["value"], 2500);
     EXPECT_EQ((*metricAliased(answers[1], (*other)["alias"]))["value"], (*other)["value"]);
@@ -276,7 +269,7 @@ TEST_F(Sparkplug, HostSeesBirthsDataCommandsAndRebirthBesideTheJsonTopics) {
             if (const json *v = metricAliased(m, (*average)["alias"]); v && (*v)["value"] == changed)
                 return true;
         return false;
-    }, 10000));
+    }));
 
     // A rebirth asked for by a host: the node and every device are born again, the bdSeq kept.
     host.publish("spBv1.0/plant/NCMD/line1",
@@ -284,9 +277,9 @@ TEST_F(Sparkplug, HostSeesBirthsDataCommandsAndRebirthBesideTheJsonTopics) {
     ASSERT_TRUE(waitFor([&] {
         return count(host, "spBv1.0/plant/NBIRTH/line1") == 2 && count(host, "spBv1.0/plant/DBIRTH/line1/SIM00001") == 2 &&
                count(host, "spBv1.0/plant/DBIRTH/line1/SIM00002") == 2;
-    }, 10000));
+    }));
     gateway.reset(); // an edge node that stops says so: NDEATH
-    ASSERT_TRUE(waitFor([&] { return count(host, "spBv1.0/plant/NDEATH/line1") == 1; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return count(host, "spBv1.0/plant/NDEATH/line1") == 1; }));
 
     read = hostReads(host.messages());
     EXPECT_EQ(read["violations"], json::array());
@@ -327,13 +320,13 @@ TEST_F(Sparkplug, AfterABrokerRestartKillingTheGatewayGivesTheNdeathOfItsNewWill
     pid_t pid = -1;
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char **>(argv), envp.data()), 0);
     const std::string ddata = "spBv1.0/plant/DDATA/line2/SIM00001";
-    bool reborn = waitFor([&] { return count(host, ddata) >= 2; }, 10000);
+    bool reborn = waitFor([&] { return count(host, ddata) >= 2; });
     if (reborn) {
         broker.stop();
         broker.start();
-        reborn = waitFor([&] { return count(host, "spBv1.0/plant/DBIRTH/line2/SIM00001") == 2; }, 10000);
+        reborn = waitFor([&] { return count(host, "spBv1.0/plant/DBIRTH/line2/SIM00001") == 2; });
         const size_t before = count(host, ddata);
-        reborn = reborn && waitFor([&] { return count(host, ddata) > before; }, 5000);
+        reborn = reborn && waitFor([&] { return count(host, ddata) > before; });
     }
     // (The broker's shutdown may have sent the first session's will already.)
     const std::string ndeath = "spBv1.0/plant/NDEATH/line2";
@@ -342,7 +335,7 @@ TEST_F(Sparkplug, AfterABrokerRestartKillingTheGatewayGivesTheNdeathOfItsNewWill
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(reborn);
-    ASSERT_TRUE(waitFor([&] { return count(host, ndeath) > deaths; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return count(host, ndeath) > deaths; }));
 
     const json read = hostReads(host.messages());
     EXPECT_EQ(read["violations"], json::array()); // among them: the NDEATH's bdSeq is the last NBIRTH's
@@ -374,14 +367,14 @@ TEST_F(Sparkplug, AControllerThatStopsAnsweringDiesAndIsBornAgain) {
     {
         Gateway gateway(c, nullptr);
         gateway.start();
-        ASSERT_TRUE(waitFor([&] { return count(host, on("DDATA")) >= 2; }, 10000));
+        ASSERT_TRUE(waitFor([&] { return count(host, on("DDATA")) >= 2; }));
         kill(sim.pid(), SIGSTOP);
-        const bool died = waitFor([&] { return count(host, on("DDEATH")) == 1; }, 5000);
+        const bool died = waitFor([&] { return count(host, on("DDEATH")) == 1; });
         kill(sim.pid(), SIGCONT);
         ASSERT_TRUE(died);
-        ASSERT_TRUE(waitFor([&] { return count(host, on("DBIRTH")) == 2; }, 5000));
+        ASSERT_TRUE(waitFor([&] { return count(host, on("DBIRTH")) == 2; }));
         const size_t before = count(host, on("DDATA"));
-        ASSERT_TRUE(waitFor([&] { return count(host, on("DDATA")) > before; }, 5000));
+        ASSERT_TRUE(waitFor([&] { return count(host, on("DDATA")) > before; }));
     }
     EXPECT_EQ(hostReads(host.messages())["violations"], json::array());
 }

@@ -22,6 +22,7 @@
 #include "environment.h"
 #include "link/module_path_windows.h"
 #include "standin/standin.h"
+#include "wait_for.h"
 
 namespace zds4::test {
 namespace {
@@ -32,17 +33,6 @@ using standin::millisecondsSince;
 using Clock = std::chrono::steady_clock;
 
 constexpr uint32_t kIoError = 4, kNotFound = 2, kNotOpened = 3, kInvalidTransfer = 6;
-
-// Waits for an event of another thread, with a bound that a loaded machine keeps.
-bool waitUntil(const std::function<bool()> &event) {
-    const auto due = Clock::now() + std::chrono::seconds(60);
-    while (!event()) {
-        if (Clock::now() > due)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 uint32_t accessCode() {
     const char *c = ZDS4_DEFAULT_MAINTENANCE_CODE;
@@ -331,7 +321,7 @@ TEST_F(VendorDriver, CloseWakesAReaderAtOnce) {
             readerDone = Clock::now();
         });
         // The request is out: the reader waits for its reply, or is about to.
-        EXPECT_TRUE(waitUntil([&] { return driver.counters().writes > writesBefore; }));
+        EXPECT_TRUE(test::waitFor([&] { return driver.counters().writes > writesBefore; }));
         const auto start = Clock::now();
         EXPECT_EQ(ZDS4_Close(h), 0u);
         const double closeTook = millisecondsSince(start);
@@ -363,7 +353,7 @@ TEST_F(VendorDriver, CloseEndsALongUploadAtOnce) {
         readerDone = Clock::now();
     });
     // The upload is under way: some of its bytes have been read.
-    EXPECT_TRUE(waitUntil([&] { return driver.counters().readBytes > 0; }));
+    EXPECT_TRUE(test::waitFor([&] { return driver.counters().readBytes > 0; }));
     const auto start = Clock::now();
     EXPECT_EQ(ZDS4_Close(h), 0u);
     reader.join();
