@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "start_program.h"
+
 #include <chrono>
 #include <string>
 
@@ -41,9 +43,10 @@ TEST(TraceOnWindows, ARedirectedStandardErrorGetsEachLineAtOnce) {
     si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     si.hStdError = errWrite.h;
     PROCESS_INFORMATION child{};
-    const BOOL started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &child);
+    std::string startErrors;
+    const bool started = StartProgram(program, line, TRUE, nullptr, si, child, startErrors);
     SetEnvironmentVariableW(L"ZDS4_TRACE", nullptr);
-    ASSERT_TRUE(started) << "cannot start trace_writer.exe";
+    ASSERT_TRUE(started) << "cannot start trace_writer.exe: " << startErrors;
     CloseHandle(errWrite.h);
     errWrite.h = nullptr;
 

@@ -22,6 +22,7 @@
 #include "environment.h"
 #include "link/module_path_windows.h"
 #include "standin/standin.h"
+#include "start_program.h"
 #include "wait_for.h"
 
 namespace zds4::test {
@@ -439,10 +440,10 @@ TEST(DriverSearch, LoadsTheCopyBesideTheProgramOnly) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION child{};
-    const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                        planted.c_str(), &startup, &child);
+    std::string startErrors;
+    const bool started = StartProgram(program, command, FALSE, planted.c_str(), startup, child, startErrors);
     SetEnvironmentVariableW(L"PATH", std::wstring(path, pathLength).c_str());
-    ASSERT_TRUE(started) << "error " << GetLastError();
+    ASSERT_TRUE(started) << startErrors;
     EXPECT_EQ(WaitForSingleObject(child.hProcess, 120000), WAIT_OBJECT_0);
     DWORD exitCode = 99;
     GetExitCodeProcess(child.hProcess, &exitCode);
