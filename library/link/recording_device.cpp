@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "link/driver.h"
+#include "link/environment_path.h"
 #include "link/recording_format.h"
 #include "link/recording_open.h"
 #include "link/trace.h"
@@ -35,15 +36,15 @@ class RecordingFile {
 public:
     // The file ZDS4_RECORD names now; each stays open for the life of the process.
     static RecordingFile *forEnvironment() {
-        const char *path = std::getenv("ZDS4_RECORD");
-        if (!path || !*path)
+        const std::optional<std::string> path = environmentPath("ZDS4_RECORD");
+        if (!path)
             return nullptr;
         static std::mutex mutex;
         static std::map<std::string, std::unique_ptr<RecordingFile>> files;
         std::lock_guard lock(mutex);
-        auto &file = files[path];
+        auto &file = files[*path];
         if (!file)
-            file.reset(new RecordingFile(path));
+            file.reset(new RecordingFile(path->c_str()));
         return file->fd_ >= 0 ? file.get() : nullptr;
     }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "link/environment_path.h"
 #include "link/trace.h"
 
 namespace zds4::driver {
@@ -19,7 +20,12 @@ namespace zds4::driver {
 #ifdef _WIN32
 
 int openRecordingFile(const char *path, std::string &why) {
-    const int fd = ::_open(path, _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY, _S_IREAD | _S_IWRITE);
+    const std::wstring wide = widePath(path);
+    if (wide.empty()) {
+        why = "its name is no UTF-8";
+        return -1;
+    }
+    const int fd = ::_wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_APPEND | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0) {
         why = std::strerror(errno);
         return -1;

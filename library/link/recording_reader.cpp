@@ -11,13 +11,24 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef _WIN32
+#include "link/environment_path.h"
+#endif
+
 namespace zds4::driver::recording {
 namespace {
 
 std::string mib(std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 #ifdef _WIN32
-int openForReading(const char *path) { return ::_open(path, _O_RDONLY | _O_BINARY); }
+int openForReading(const char *path) {
+    const std::wstring wide = widePath(path);
+    if (wide.empty()) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::_wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
+}
 bool regularFile(int fd, long long &size) {
     struct _stat64 st {};
     if (::_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "link/driver.h"
+#include "link/environment_path.h"
 #include "link/recording_format.h"
 #include "link/recording_open.h"
 #include "link/recording_reader.h"
@@ -52,9 +53,10 @@ struct Recording {
 Recording *loadRecording() {
     static std::mutex mutex;
     static std::map<std::string, std::unique_ptr<Recording>> loaded;
-    const char *path = std::getenv("ZDS4_REPLAY");
-    if (!path || !*path)
+    const std::optional<std::string> name = environmentPath("ZDS4_REPLAY");
+    if (!name)
         return nullptr;
+    const char *path = name->c_str();
     std::lock_guard lock(mutex);
     auto &slot = loaded[path];
     if (slot)
@@ -104,9 +106,10 @@ std::string describeByte(const std::string &bytes, std::size_t at) {
 }
 
 void report(const Recording &recording, Script &s) {
-    const char *path = std::getenv("ZDS4_REPLAY_REPORT");
-    if (!path || !*path)
+    const std::optional<std::string> name = environmentPath("ZDS4_REPLAY_REPORT");
+    if (!name)
         return;
+    const char *path = name->c_str();
     std::string line = s.serial + ": replayed " + std::to_string(s.replayed) + " of " +
                        std::to_string(s.recordedExchanges) + " recorded exchanges of " + recording.path;
     line += s.firstMismatch.empty() ? "; every request matched\n" : "; first mismatch: " + s.firstMismatch + "\n";
