@@ -56,6 +56,8 @@ TEST(ToolFunctionNames, FindIgnoringCaseAndPrefixAndSuggestNearMisses) {
     EXPECT_EQ(suggestions("CmnOffDelay"), std::vector<std::string>{"CmnOffDaley"});
     EXPECT_EQ(suggestions("ExecCalibration").front(), "ExecCaliburation");
     EXPECT_TRUE(suggestions("Frobnicate").empty());
+    // A name of megabytes from a script gone wrong: no suggestion, and no edit table of its size per function.
+    EXPECT_TRUE(suggestions(std::string(8u << 20, 'x')).empty());
 }
 
 } // namespace

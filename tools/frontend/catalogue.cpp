@@ -149,13 +149,20 @@ const FunctionInfo *findFunction(std::string_view name) {
 std::vector<std::string> suggestions(std::string_view name) {
     const std::string wanted = lower(withoutPrefix(name));
     std::vector<std::pair<size_t, std::string>> scored;
+    const size_t allowed = std::max<size_t>(2, wanted.size() / 4);
     for (const FunctionInfo &f : kFunctions) {
         const std::string candidate = lower(f.shortName());
-        size_t d = editDistance(wanted, candidate);
         // A fragment of a longer name ("setupmode") is as good as a small typo.
-        if (wanted.size() >= 4 && candidate.find(wanted) != std::string::npos)
+        const bool fragment = wanted.size() >= 4 && candidate.find(wanted) != std::string::npos;
+        // The distance is at least the difference in length: a name of a megabyte costs no edit table.
+        const size_t apart = wanted.size() > candidate.size() ? wanted.size() - candidate.size()
+                                                              : candidate.size() - wanted.size();
+        if (!fragment && apart > allowed)
+            continue;
+        size_t d = editDistance(wanted, candidate);
+        if (fragment)
             d = std::min<size_t>(d, 2);
-        if (d <= std::max<size_t>(2, wanted.size() / 4))
+        if (d <= allowed)
             scored.emplace_back(d, std::string(f.shortName()));
     }
     std::stable_sort(scored.begin(), scored.end(), [](auto &a, auto &b) { return a.first < b.first; });
