@@ -23,7 +23,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/library)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 # The shlibs file tells dpkg-shlibdeps of other packages what a program using the
 # library depends on; the trigger runs ldconfig once for everything installed
-# (CPack's own maintainer scripts call it too, which is harmless).
+# (scripts/package.sh takes out the maintainer scripts CPack adds to call it too).
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_SOURCE_DIR}/triggers)

@@ -29,6 +29,18 @@ rm -f "$dist"/*.deb "$dist"/Korveth.Zds4.*.nupkg "$dist"/zds4-*.whl
 rm -rf "$build/cpack"
 cpack --config "$build/CPackConfig.cmake" -B "$build/cpack" >"$build/cpack.log" 2>&1 ||
   { cat "$build/cpack.log" >&2; exit 1; }
+# CPack adds maintainer scripts that call ldconfig to a package with a library in /usr/lib; the
+# package's ldconfig trigger (packaging/triggers) does that once for all, so they are taken out.
+for deb in "$build"/cpack/*.deb; do
+  if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -Eq '^(\./)?(postinst|postrm)$'; then
+    unpacked=$build/cpack/unpacked
+    rm -rf "$unpacked"
+    dpkg-deb -R "$deb" "$unpacked"
+    rm -f "$unpacked/DEBIAN/postinst" "$unpacked/DEBIAN/postrm"
+    dpkg-deb --root-owner-group -Zxz -b "$unpacked" "$deb" >/dev/null
+    rm -rf "$unpacked"
+  fi
+done
 mv "$build"/cpack/*.deb "$dist/"
 
 python3 -m pip wheel --no-index --no-deps -q -w "$dist" "$build/python/package"
