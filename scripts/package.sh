@@ -32,7 +32,7 @@ cpack --config "$build/CPackConfig.cmake" -B "$build/cpack" >"$build/cpack.log" 
 # CPack adds maintainer scripts that call ldconfig to a package with a library in /usr/lib; the
 # package's ldconfig trigger (packaging/triggers) does that once for all, so they are taken out.
 for deb in "$build"/cpack/*.deb; do
-  if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -Eq '^(\./)?(postinst|postrm)$'; then
+  if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '^(\./)?(postinst|postrm)$' >/dev/null; then
     unpacked=$build/cpack/unpacked
     rm -rf "$unpacked"
     dpkg-deb -R "$deb" "$unpacked"
