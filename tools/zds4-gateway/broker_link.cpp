@@ -125,21 +125,21 @@ void BrokerLink::publishAndWait(const Publication &p, int timeoutMs) {
 }
 
 void BrokerLink::reconnect(const std::string &lastTopic, const std::string &lastPayload, int timeoutMs) {
-    std::lock_guard lock(connectorMutex_);
+    std::lock_guard lock(cycleMutex_);
     if (stopping_ || cycling_)
         return;
     cycling_ = true;
     farewell_ = Farewell{lastTopic, lastPayload, timeoutMs};
     if (!cycler_.joinable())
         cycler_ = std::thread([this] { cycle(); });
-    connectorWake_.notify_all();
+    cycleWake_.notify_all();
 }
 
 // Not on the network thread: ending the connection joins that thread.
 void BrokerLink::cycle() {
-    std::unique_lock lock(connectorMutex_);
+    std::unique_lock lock(cycleMutex_);
     for (;;) {
-        connectorWake_.wait(lock, [this] { return stopping_ || farewell_.has_value(); });
+        cycleWake_.wait(lock, [this] { return stopping_ || farewell_.has_value(); });
         if (stopping_)
             return;
         const Farewell last = std::move(*farewell_);
@@ -156,9 +156,12 @@ void BrokerLink::cycle() {
         if (connected_.exchange(false) && !stopping_ && handlers_.disconnected)
             handlers_.disconnected();
         leaving_ = false;
+        {
+            std::unique_lock connecting(connectorMutex_);
+            if (!stopping_ && !beginConnection())
+                connectUntilStopped(connecting);
+        }
         lock.lock();
-        if (!stopping_ && !beginConnection())
-            connectUntilStopped(lock);
         cycling_ = false;
     }
 }
@@ -167,10 +170,11 @@ void BrokerLink::stop(const std::string &lastTopic, const std::string &lastPaylo
     if (connected_ && !lastTopic.empty())
         publishAndWait({lastTopic, lastPayload, 1, true}, timeoutMs);
     {
-        std::lock_guard lock(connectorMutex_);
+        std::scoped_lock lock(connectorMutex_, cycleMutex_);
         stopping_ = true;
     }
     connectorWake_.notify_all();
+    cycleWake_.notify_all();
     if (connector_.joinable())
         connector_.join();
     if (cycler_.joinable())

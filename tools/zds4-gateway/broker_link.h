@@ -109,13 +109,16 @@ private:
     std::thread connector_;
     std::mutex connectorMutex_;
     std::condition_variable connectorWake_;
-    // reconnect(): what to say last, taken by cycler_ (both with connectorMutex_).
+    // reconnect(): what to say last, taken by cycler_. A mutex of its own, which the handlers take
+    // with libmosquitto's locks held: no libmosquitto call is made with it held.
     struct Farewell {
         std::string topic, payload;
         int timeoutMs = 0;
     };
-    std::optional<Farewell> farewell_;
-    bool cycling_ = false;
+    std::mutex cycleMutex_;
+    std::condition_variable cycleWake_;
+    std::optional<Farewell> farewell_; // with cycleMutex_
+    bool cycling_ = false;             // with cycleMutex_
     std::thread cycler_;
     std::atomic<bool> leaving_{false}; // the connection ends on our own request: not "lost"
     std::atomic<int> lastMid_{-1};
