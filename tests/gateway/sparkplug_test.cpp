@@ -455,6 +455,9 @@ TEST_F(Sparkplug, WithAPrimaryHostTheNodeIsBornOnlyWhileTheHostIsOnline) {
     ASSERT_TRUE(waitFor([&] { return count(host, ndeath) == 1 && log.count(waiting) == 2; }));
     EXPECT_EQ(log.count("the primary host scada is offline"), 1u);
     ASSERT_TRUE(measuresGoOn());
+    // A command for a device that is not born is dropped, not carried out unseen.
+    host.publish("spBv1.0/plant/DCMD/line4/SIM00001",
+                 encoded({{"timestamp", 4}, {"metrics", {{{"name", "Out0/OutTriggerDelay"}, {"type", "Int32"}, {"value", 4321}}}}}));
     say(true, 3000);
     ASSERT_TRUE(waitFor([&] { return count(host, dbirth) == 3; }));
     gateway.reset();
@@ -489,6 +492,13 @@ TEST_F(Sparkplug, WithAPrimaryHostTheNodeIsBornOnlyWhileTheHostIsOnline) {
     for (const json &m : ofType(read, "NBIRTH"))
         bdSeqs.push_back((*metricNamed(m, "bdSeq"))["value"]);
     EXPECT_EQ(bdSeqs, (std::vector<int>{0, 0, 1, 0})); // a rebirth keeps it, a new connection takes the next
+
+    ZDS4_HANDLE h = nullptr;
+    ASSERT_EQ(ZDS4_Open(&h, const_cast<char *>("SIM00001")), 0u);
+    int32_t delay = 0;
+    EXPECT_EQ(ZDS4_OutTriggerDelay(h, 0, ZDS4_READ, &delay, 0), 0u);
+    EXPECT_NE(delay, 4321);
+    ZDS4_Close(h);
 }
 
 #ifdef ZDS4_SIM_PROGRAM

@@ -342,6 +342,13 @@ void EdgeNode::onMessage(Message &&m) {
             log_("Sparkplug: a DCMD for " + serial + ", which this node does not serve, is ignored");
         return;
     }
+    {
+        // A device not born on this connection (the node waits for its host, or the controller does not
+        // answer) takes no command: its answer could not go out, and no host has seen its metrics.
+        std::lock_guard lock(mutex_);
+        if (!born_ || !it->second.announced)
+            return;
+    }
     it->second.commands(std::move(m.payload));
 }
 
