@@ -90,12 +90,13 @@ void EdgeNode::stop(int timeoutMs) {
     if (!link_)
         return;
     // An edge node that goes away on purpose says so; the will would only follow a lost connection.
-    bool ready = false;
+    // One that is not born (it waits for its host, or its NDEATH went out already) has nothing to take back.
+    bool born = false;
     {
         std::lock_guard state(mutex_);
-        ready = ready_; // not while a reconnection that sent the NDEATH already is under way
+        born = born_;
     }
-    if (link_->connected() && ready) {
+    if (link_->connected() && born) {
         // Held while publishing, so that the acknowledgement cannot be looked at before its id is known.
         std::unique_lock lock(ackMutex_);
         int mid = 0;
