@@ -9,12 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +27,7 @@
 #include "gateway.h"
 #include "sparkplug_b.pb.h"
 #include "sparkplug_payload.h"
+#include "sparkplug_state.h"
 #include "subscriber.h"
 #include "wait_for.h"
 #ifdef ZDS4_SIM_PROGRAM
@@ -344,6 +347,158 @@ TEST_F(Sparkplug, AfterABrokerRestartKillingTheGatewayGivesTheNdeathOfItsNewWill
     EXPECT_EQ((*metricNamed(births[1], "bdSeq"))["value"], (*metricNamed(births[0], "bdSeq"))["value"].get<int>() + 1);
     for (const json &m : read["messages"]) // nothing but Sparkplug with the JSON topics off
         EXPECT_EQ(m["topic"].get<std::string>().rfind("spBv1.0/plant/", 0), 0u) << m["topic"];
+}
+
+TEST(SparkplugHostState, OnlyTheHostsJsonWithAnOnlineFlagAndATimeIsAState) {
+    struct Case {
+        std::string payload;
+        std::optional<sparkplug::HostState> state;
+    } cases[] = {
+        {R"({"online": true, "timestamp": 1668114759262})", sparkplug::HostState{true, 1668114759262}},
+        {R"({"timestamp": 0, "online": false, "bdSeq": [1]})", sparkplug::HostState{false, 0}},
+        {R"({"online": "true", "timestamp": 1})", std::nullopt},
+        {R"({"online": 1, "timestamp": 1})", std::nullopt},
+        {R"({"online": true})", std::nullopt},
+        {R"({"online": true, "timestamp": -1})", std::nullopt},
+        {R"({"online": true, "timestamp": 1.5})", std::nullopt},
+        {R"({"online": true, "timestamp": "1"})", std::nullopt},
+        {R"({"online": true, "timestamp": 123456789012345678901234567890})", std::nullopt},
+        {R"({"online": true, "timestamp": 1)", std::nullopt},
+        {R"([true, 1])", std::nullopt},
+        {"ONLINE", std::nullopt}, // the older plain-text form
+        {"", std::nullopt},
+        {std::string(R"({"online": true, "timestamp": 1})") + std::string(sparkplug::kMaxStateBytes, ' '), std::nullopt},
+        {std::string(1 << 20, '['), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.payload.substr(0, 80));
+        const std::optional<sparkplug::HostState> got = sparkplug::parseHostState(c.payload);
+        ASSERT_EQ(got.has_value(), c.state.has_value());
+        if (got) {
+            EXPECT_EQ(got->online, c.state->online);
+            EXPECT_EQ(got->timestampMs, c.state->timestampMs);
+        }
+    }
+}
+
+// The gateway's log lines, from whichever thread writes them.
+class LogLines {
+public:
+    LogSink sink() {
+        return [this](const std::string &line) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(line);
+        };
+    }
+    size_t count(const std::string &part) {
+        std::lock_guard lock(mutex_);
+        return static_cast<size_t>(
+            std::count_if(lines_.begin(), lines_.end(), [&](const std::string &l) { return l.find(part) != std::string::npos; }));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// A plant's SCADA as the primary host: the node is born only while the host's STATE says online, goes away
+// when the host does and is born again, with the next bdSeq, when it comes back.
+TEST_F(Sparkplug, WithAPrimaryHostTheNodeIsBornOnlyWhileTheHostIsOnline) {
+    setenv("ZDS4_SIMULATOR", "1", 1);
+    Broker broker;
+    Subscriber host(broker.port(), "scada");
+    ASSERT_TRUE(host.subscribe("spBv1.0/#"));
+    Subscriber dashboard(broker.port(), "dashboard");
+    ASSERT_TRUE(dashboard.subscribe("plant/line4/SIM00001/measure"));
+    const std::string state = "spBv1.0/STATE/scada", measure = "plant/line4/SIM00001/measure";
+    const std::string nbirth = "spBv1.0/plant/NBIRTH/line4", ndeath = "spBv1.0/plant/NDEATH/line4";
+    const std::string dbirth = "spBv1.0/plant/DBIRTH/line4/SIM00001";
+    // As a host says it: retained, so that a node learns it when it subscribes.
+    const auto say = [&](bool online, uint64_t ms) {
+        host.publish(state, json{{"online", online}, {"timestamp", ms}}.dump(), 1, {}, true);
+    };
+    const auto measuresGoOn = [&] {
+        const size_t before = count(dashboard, measure);
+        return waitFor([&] { return count(dashboard, measure) >= before + 3; });
+    };
+    say(false, 1000); // a host that was there and went away: its will
+    Config config = nodeConfig(broker.port(), "line4", 20);
+    config.primaryHost = "scada";
+    LogLines log;
+    const std::string waiting = "waiting for the primary host scada";
+    std::optional<Gateway> gateway(std::in_place, config, log.sink());
+    gateway->start();
+
+    // While the node waits, the JSON topics go on.
+    ASSERT_TRUE(waitFor([&] { return log.count(waiting) == 1; }));
+    ASSERT_TRUE(measuresGoOn());
+    const std::optional<Received> reply =
+        dashboard.request("plant/line4/SIM00001/request", R"({"op": "get", "function": "OutTriggerDelay", "out": 0})");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(json::parse(reply->payload)["ok"], true) << reply->payload;
+    // An older online and payloads that are no state change nothing; the newer online is the birth.
+    say(true, 999);
+    host.publish(state, R"({"online": tru)", 1);
+    host.publish(state, "ONLINE", 1);
+    say(true, 2000);
+    ASSERT_TRUE(waitFor([&] { return count(host, dbirth) == 1; }));
+    EXPECT_EQ(log.count("is no {\"online\""), 1u);
+
+    // An older offline is ignored (the rebirth asked for after it is carried out); one as new as the online,
+    // as a host's will is, is taken.
+    say(false, 1500);
+    host.publish("spBv1.0/plant/NCMD/line4",
+                 encoded({{"timestamp", 3}, {"metrics", {{{"name", "Node Control/Rebirth"}, {"type", "Boolean"}, {"value", true}}}}}));
+    ASSERT_TRUE(waitFor([&] { return count(host, dbirth) == 2; }));
+    EXPECT_EQ(count(host, ndeath), 0u);
+    say(false, 2000);
+    ASSERT_TRUE(waitFor([&] { return count(host, ndeath) == 1 && log.count(waiting) == 2; }));
+    EXPECT_EQ(log.count("the primary host scada is offline"), 1u);
+    ASSERT_TRUE(measuresGoOn());
+    // A command for a device that is not born is dropped, not carried out unseen.
+    host.publish("spBv1.0/plant/DCMD/line4/SIM00001",
+                 encoded({{"timestamp", 4}, {"metrics", {{{"name", "Out0/OutTriggerDelay"}, {"type", "Int32"}, {"value", 4321}}}}}));
+    say(true, 3000);
+    ASSERT_TRUE(waitFor([&] { return count(host, dbirth) == 3; }));
+    gateway.reset();
+    // Started while the host is online: the retained STATE at subscription is the birth.
+    gateway.emplace(config, log.sink());
+    gateway->start();
+    ASSERT_TRUE(waitFor([&] { return count(host, dbirth) == 4; }));
+    gateway.reset();
+    ASSERT_TRUE(waitFor([&] { return count(host, ndeath) == 3; }));
+    EXPECT_EQ(log.count("the primary host scada is online: the node is born"), 3u);
+
+    // Each NBIRTH follows a STATE that said online, with no newer offline between.
+    std::vector<Received> sparkplug;
+    bool online = false;
+    uint64_t newest = 0;
+    for (const Received &r : host.messages()) {
+        if (r.topic != state) {
+            EXPECT_TRUE(r.topic != nbirth || online) << "an NBIRTH while the host is offline";
+            sparkplug.push_back(r);
+            continue;
+        }
+        const json j = json::parse(r.payload, nullptr, false);
+        const uint64_t ms = j.is_object() ? j.value("timestamp", uint64_t{0}) : 0;
+        if (j.is_object() && j.value("online", json()).is_boolean() && ms >= newest) {
+            newest = ms;
+            online = j["online"];
+        }
+    }
+    const json read = hostReads(sparkplug);
+    EXPECT_EQ(read["violations"], json::array()); // among them: each NDEATH's bdSeq is its NBIRTH's
+    std::vector<int> bdSeqs;
+    for (const json &m : ofType(read, "NBIRTH"))
+        bdSeqs.push_back((*metricNamed(m, "bdSeq"))["value"]);
+    EXPECT_EQ(bdSeqs, (std::vector<int>{0, 0, 1, 0})); // a rebirth keeps it, a new connection takes the next
+
+    ZDS4_HANDLE h = nullptr;
+    ASSERT_EQ(ZDS4_Open(&h, const_cast<char *>("SIM00001")), 0u);
+    int32_t delay = 0;
+    EXPECT_EQ(ZDS4_OutTriggerDelay(h, 0, ZDS4_READ, &delay, 0), 0u);
+    EXPECT_NE(delay, 4321);
+    ZDS4_Close(h);
 }
 
 #ifdef ZDS4_SIM_PROGRAM

@@ -107,6 +107,8 @@ TEST_F(ConfigTest, RefusedSettings) {
         {"--root", "a/"},        {"--root", "a//b"},     {"--cert", "c.pem"},        {"--cert", "c", "--key", "k"},
         {"--broker", "h:99999"}, {"--password-file", "/nonexistent/pw", "--username", "u"},
         {"--sparkplug", "a/b"},  {"--sparkplug", "g", "--node-id", "n+1"}, {"--no-json", "--bcc"},
+        {"--primary-host", "scada"}, {"--sparkplug", "g", "--primary-host", "scada/1"},
+        {"--sparkplug", "g", "--primary-host", ""},
     };
     for (const auto &args : refused) {
         SCOPED_TRACE(args[0] + " " + args[1]);

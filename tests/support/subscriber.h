@@ -156,12 +156,13 @@ public:
         return reply;
     }
 
-    int publish(const std::string &topic, const std::string &payload, int qos = 0, const std::string &responseTopic = {}) {
+    int publish(const std::string &topic, const std::string &payload, int qos = 0, const std::string &responseTopic = {},
+                bool retain = false) {
         mosquitto_property *props = nullptr;
         if (!responseTopic.empty())
             mosquitto_property_add_string(&props, MQTT_PROP_RESPONSE_TOPIC, responseTopic.c_str());
         const int rc = mosquitto_publish_v5(mosq_, nullptr, topic.c_str(), static_cast<int>(payload.size()),
-                                            payload.data(), qos, false, props);
+                                            payload.data(), qos, retain, props);
         mosquitto_property_free_all(&props);
         return rc;
     }

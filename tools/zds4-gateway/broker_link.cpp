@@ -95,38 +95,90 @@ bool BrokerLink::beginConnection() {
     return true;
 }
 
+void BrokerLink::connectUntilStopped(std::unique_lock<std::mutex> &lock) {
+    int delayS = config_.reconnectMinS;
+    while (!connectorWake_.wait_for(lock, std::chrono::seconds(delayS), [this] { return stopping_.load(); })) {
+        if (beginConnection())
+            return;
+        delayS = std::min(delayS * 2, config_.reconnectMaxS);
+    }
+}
+
 void BrokerLink::start() {
     if (beginConnection())
         return;
     connector_ = std::thread([this] {
-        int delayS = config_.reconnectMinS;
         std::unique_lock lock(connectorMutex_);
-        while (!connectorWake_.wait_for(lock, std::chrono::seconds(delayS), [this] { return stopping_.load(); })) {
-            if (beginConnection())
-                return;
-            delayS = std::min(delayS * 2, config_.reconnectMaxS);
-        }
+        connectUntilStopped(lock);
     });
 }
 
-void BrokerLink::stop(const std::string &lastTopic, const std::string &lastPayload, int timeoutMs) {
-    if (connected_ && !lastTopic.empty()) {
-        int mid = 0;
-        lastAcked_ = false;
-        if (publish({lastTopic, lastPayload, 1, true}, &mid) == MOSQ_ERR_SUCCESS) {
-            lastMid_ = mid;
-            const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-            while (!lastAcked_ && connected_ && std::chrono::steady_clock::now() < due)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+void BrokerLink::publishAndWait(const Publication &p, int timeoutMs) {
+    int mid = 0;
+    lastAcked_ = false;
+    if (publish(p, &mid) != MOSQ_ERR_SUCCESS)
+        return;
+    lastMid_ = mid;
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!lastAcked_ && connected_ && std::chrono::steady_clock::now() < due)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+void BrokerLink::reconnect(const std::string &lastTopic, const std::string &lastPayload, int timeoutMs) {
+    std::lock_guard lock(cycleMutex_);
+    if (stopping_ || cycling_)
+        return;
+    cycling_ = true;
+    farewell_ = Farewell{lastTopic, lastPayload, timeoutMs};
+    if (!cycler_.joinable())
+        cycler_ = std::thread([this] { cycle(); });
+    cycleWake_.notify_all();
+}
+
+// Not on the network thread: ending the connection joins that thread.
+void BrokerLink::cycle() {
+    std::unique_lock lock(cycleMutex_);
+    for (;;) {
+        cycleWake_.wait(lock, [this] { return stopping_ || farewell_.has_value(); });
+        if (stopping_)
+            return;
+        const Farewell last = std::move(*farewell_);
+        farewell_.reset();
+        lock.unlock();
+        if (connected_)
+            publishAndWait({last.topic, last.payload, 1, false}, last.timeoutMs);
+        leaving_ = true;
+        if (loopRunning_.exchange(false)) {
+            mosquitto_disconnect(mosq_);
+            mosquitto_loop_stop(mosq_, false);
         }
+        // Should libmosquitto not have reported the end itself, the next connection is still a new one.
+        if (connected_.exchange(false) && !stopping_ && handlers_.disconnected)
+            handlers_.disconnected();
+        leaving_ = false;
+        {
+            std::unique_lock connecting(connectorMutex_);
+            if (!stopping_ && !beginConnection())
+                connectUntilStopped(connecting);
+        }
+        lock.lock();
+        cycling_ = false;
     }
+}
+
+void BrokerLink::stop(const std::string &lastTopic, const std::string &lastPayload, int timeoutMs) {
+    if (connected_ && !lastTopic.empty())
+        publishAndWait({lastTopic, lastPayload, 1, true}, timeoutMs);
     {
-        std::lock_guard lock(connectorMutex_);
+        std::scoped_lock lock(connectorMutex_, cycleMutex_);
         stopping_ = true;
     }
     connectorWake_.notify_all();
+    cycleWake_.notify_all();
     if (connector_.joinable())
         connector_.join();
+    if (cycler_.joinable())
+        cycler_.join();
     if (loopRunning_.exchange(false)) {
         mosquitto_disconnect(mosq_);
         mosquitto_loop_stop(mosq_, false);
@@ -250,7 +302,7 @@ void BrokerLink::onDisconnect(mosquitto *, void *obj, int rc, const mqtt5__prope
     self->listening_ = false;
     if (self->stopping_)
         return;
-    if (self->handlers_.log)
+    if (self->handlers_.log && !self->leaving_)
         self->handlers_.log(std::string(was ? "lost the broker " : "cannot reach the broker ") + self->config_.host + ":" +
                             std::to_string(self->config_.port) + ": " + errorText(rc) +
                             "; trying again");

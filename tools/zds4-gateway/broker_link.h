@@ -59,6 +59,12 @@ public:
     // Publishes a last message (retained, QoS 1) and waits up to timeoutMs for it, then disconnects.
     void stop(const std::string &lastTopic, const std::string &lastPayload, int timeoutMs);
 
+    // Publishes a last message (QoS 1, not retained), ends the connection once the broker has it (or
+    // after timeoutMs) and connects again, as after a lost connection: the disconnected handler runs
+    // between. Returns at once (a thread of the link's own does the work), so a handler may call it;
+    // a call while one is under way is dropped.
+    void reconnect(const std::string &lastTopic, const std::string &lastPayload, int timeoutMs);
+
     // The last will for the next connection (QoS 1); libmosquitto reconnects with the will it holds.
     // Safe before start and from the disconnected handler (the network thread, before it reconnects).
     int setWill(const std::string &topic, const std::string &payload, bool retain);
@@ -79,6 +85,11 @@ private:
     static void onPublish(mosquitto *, void *self, int mid, int reason, const mqtt5__property *);
     static void onSubscribe(mosquitto *, void *self, int mid, int count, const int *granted, const mqtt5__property *);
     void nowListening();
+    // Publishes p and waits until the broker has it, the connection is lost or timeoutMs have passed.
+    void publishAndWait(const Publication &p, int timeoutMs);
+    // Attempts with growing waits until one begins a connection or the link stops (lock: connectorMutex_).
+    void connectUntilStopped(std::unique_lock<std::mutex> &lock);
+    void cycle(); // the reconnect thread
 
     // One attempt to begin the connection; once one succeeds, libmosquitto's own
     // network thread runs and reconnects by itself.
@@ -98,6 +109,18 @@ private:
     std::thread connector_;
     std::mutex connectorMutex_;
     std::condition_variable connectorWake_;
+    // reconnect(): what to say last, taken by cycler_. A mutex of its own, which the handlers take
+    // with libmosquitto's locks held: no libmosquitto call is made with it held.
+    struct Farewell {
+        std::string topic, payload;
+        int timeoutMs = 0;
+    };
+    std::mutex cycleMutex_;
+    std::condition_variable cycleWake_;
+    std::optional<Farewell> farewell_; // with cycleMutex_
+    bool cycling_ = false;             // with cycleMutex_
+    std::thread cycler_;
+    std::atomic<bool> leaving_{false}; // the connection ends on our own request: not "lost"
     std::atomic<int> lastMid_{-1};
     std::atomic<bool> lastAcked_{false};
 };

@@ -94,7 +94,8 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
                  "(lines: name = value), then the ZDS4_GATEWAY_* variables named below. The password comes\n"
                  "from ZDS4_GATEWAY_PASSWORD or --password-file only, never from the command line.\n"
                  "With --sparkplug GROUP it is also a Sparkplug B edge node, each controller a device:\n"
-                 "spBv1.0/GROUP/{NBIRTH,NDEATH,NDATA,NCMD,DBIRTH,DDEATH,DDATA,DCMD}/NODE[/SERIAL].",
+                 "spBv1.0/GROUP/{NBIRTH,NDEATH,NDATA,NCMD,DBIRTH,DDEATH,DDATA,DCMD}/NODE[/SERIAL];\n"
+                 "with --primary-host ID only while spBv1.0/STATE/ID says the host is online.",
                  "zds4-gateway"};
     app.set_version_flag("--version", "zds4-gateway " ZDS4_GATEWAY_VERSION);
     app.set_config("--config", "", "Read options from this file (lines such as: broker = \"host:1883\")");
@@ -137,6 +138,9 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
         ->envname("ZDS4_GATEWAY_SPARKPLUG");
     app.add_option("--node-id", c.nodeId, "Sparkplug edge node id (default the host name)")
         ->envname("ZDS4_GATEWAY_NODE_ID");
+    app.add_option("--primary-host", c.primaryHost,
+                   "Sparkplug primary host id: the node is born only while that host's STATE says online")
+        ->envname("ZDS4_GATEWAY_PRIMARY_HOST");
     bool noJson = false;
     app.add_flag("--no-json", noJson, "Leave out the JSON topics (with --sparkplug)")->envname("ZDS4_GATEWAY_NO_JSON");
     if (const auto refused = passwordArgument(argc, argv))
@@ -185,11 +189,16 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
     if (c.clientId.empty())
         c.clientId = "zds4-gateway-" + host + "-" + std::to_string(getpid());
     c.json = !noJson;
+    const bool primaryHostGiven = app.count("--primary-host") > 0;
     if (!c.sparkplugGroup.empty()) {
         if (c.nodeId.empty())
             c.nodeId = host;
         checkSparkplugId("group id", c.sparkplugGroup);
         checkSparkplugId("edge node id", c.nodeId);
+        if (primaryHostGiven)
+            checkSparkplugId("primary host id", c.primaryHost);
+    } else if (primaryHostGiven) {
+        throw ConfigError("zds4-gateway: --primary-host needs --sparkplug");
     } else if (!c.json) {
         throw ConfigError("zds4-gateway: --no-json without --sparkplug would publish nothing");
     }
@@ -205,6 +214,8 @@ std::string describe(const Config &c) {
         s << ", topics under " << c.root << "/";
     if (!c.sparkplugGroup.empty())
         s << ", Sparkplug B as spBv1.0/" << c.sparkplugGroup << "/.../" << c.nodeId << (c.json ? "" : " only");
+    if (!c.primaryHost.empty())
+        s << " (born while the primary host " << c.primaryHost << " is online)";
     s << ", " << c.measureRate << " measurements per second";
     return s.str();
 }

@@ -42,6 +42,7 @@ struct Config {
     bool json = true;           // the JSON topics under root; off leaves Sparkplug alone
     std::string sparkplugGroup; // Sparkplug B group id; empty: no Sparkplug
     std::string nodeId;         // Sparkplug edge node id; default the host name
+    std::string primaryHost;    // Sparkplug primary host id: born only while it is online; empty: none
 };
 
 struct ConfigError : std::runtime_error {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "sparkplug_payload.h"
+#include "sparkplug_state.h"
 #include "sparkplug_b.pb.h"
 
 namespace zds4::gateway::sparkplug {
@@ -10,10 +11,19 @@ namespace {
 
 constexpr const char *kNamespace = "spBv1.0";
 constexpr const char *kRebirth = "Node Control/Rebirth";
+constexpr int kDeathAckMs = 2000; // how long the NDEATH may wait for the broker before the node disconnects
 
 // The node's own metrics, by alias (bdSeq goes by name: the NDEATH that carries it too is made in advance).
 enum NodeAlias : uint64_t { kRebirthAlias = 1, kVersionAlias, kControllersAlias, kMeasurementsAlias, kCommandsAlias,
                             kRefusalsAlias };
+
+std::vector<std::string> subscriptions(const EdgeNode &node, const Config &c) {
+    std::vector<std::string> out{node.topic("NCMD"), node.topic("DCMD") + "/+"};
+    // Subscribed before any birth: its retained message says whether the host is there.
+    if (!c.primaryHost.empty())
+        out.push_back(stateTopic(c.primaryHost));
+    return out;
+}
 
 Config nodeConfig(const Config &c) {
     Config out = c;
@@ -52,9 +62,7 @@ EdgeNode::EdgeNode(const Config &config, LogSink log, LogSink refused)
             refused_("Sparkplug: " + line);
     };
     const std::string death = topic("NDEATH");
-    link_ = std::make_unique<BrokerLink>(config_, std::move(h),
-                                         std::vector<std::string>{topic("NCMD"), topic("DCMD") + "/+"}, death,
-                                         deathPayload());
+    link_ = std::make_unique<BrokerLink>(config_, std::move(h), subscriptions(*this, config_), death, deathPayload());
     // The NDEATH is not retained: a host that connects later learns of the node from its next birth.
     if (link_->setWill(death, deathPayload(), false) != 0)
         throw ConfigError("zds4-gateway: the Sparkplug NDEATH cannot be set as the last will");
@@ -82,7 +90,13 @@ void EdgeNode::stop(int timeoutMs) {
     if (!link_)
         return;
     // An edge node that goes away on purpose says so; the will would only follow a lost connection.
-    if (link_->connected()) {
+    // One that is not born (it waits for its host, or its NDEATH went out already) has nothing to take back.
+    bool born = false;
+    {
+        std::lock_guard state(mutex_);
+        born = born_;
+    }
+    if (link_->connected() && born) {
         // Held while publishing, so that the acknowledgement cannot be looked at before its id is known.
         std::unique_lock lock(ackMutex_);
         int mid = 0;
@@ -139,7 +153,56 @@ bool EdgeNode::publishLocked(const std::string &t, wire::Payload &payload) {
 
 void EdgeNode::onConnected() {
     std::lock_guard lock(mutex_);
+    ready_ = true;
+    birthIfDueLocked();
+}
+
+void EdgeNode::birthIfDueLocked() {
+    if (!ready_ || born_)
+        return;
+    const std::string &host = config_.primaryHost;
+    if (waitsForHostLocked()) {
+        if (!waitLogged_ && log_)
+            log_("Sparkplug: waiting for the primary host " + host + " to be online (" + stateTopic(host) +
+                 ") before the NBIRTH");
+        waitLogged_ = true;
+        return;
+    }
     birthLocked();
+    if (born_ && !host.empty() && log_)
+        log_("Sparkplug: the primary host " + host + " is online: the node is born (NBIRTH with bdSeq " +
+             std::to_string(bdSeq_) + ")");
+}
+
+void EdgeNode::onHostState(const std::string &payload) {
+    const std::optional<HostState> state = parseHostState(payload);
+    std::lock_guard lock(mutex_);
+    const std::string &host = config_.primaryHost;
+    if (!state) {
+        if (!badStateLogged_ && log_)
+            log_("Sparkplug: a STATE of the primary host " + host +
+                 " that is no {\"online\": true|false, \"timestamp\": N} is ignored (said once; later ones are ignored silently)");
+        badStateLogged_ = true;
+        return;
+    }
+    // A host may repeat an old retained message: only one as new as the newest seen counts.
+    if (lastStateMs_ && state->timestampMs < *lastStateMs_)
+        return;
+    lastStateMs_ = state->timestampMs;
+    hostOnline_ = state->online;
+    if (hostOnline_) {
+        birthIfDueLocked();
+        return;
+    }
+    if (!born_ || !ready_)
+        return; // not born on this connection: nothing to take back
+    if (log_)
+        log_("Sparkplug: the primary host " + host + " is offline: NDEATH with bdSeq " + std::to_string(bdSeq_) +
+             ", disconnecting, then waiting for the host again");
+    // Nothing more goes out on this connection, not even a rebirth; the link sends the NDEATH last.
+    born_ = false;
+    ready_ = false;
+    link_->reconnect(topic("NDEATH"), deathPayload(), kDeathAckMs);
 }
 
 void EdgeNode::birthLocked() {
@@ -179,6 +242,10 @@ void EdgeNode::deviceBirthLocked(const std::string &serial, Device &d) {
 void EdgeNode::onDisconnected() {
     std::lock_guard lock(mutex_);
     born_ = false;
+    ready_ = false;
+    // The next connection learns afresh whether the host is there (its retained STATE).
+    hostOnline_ = false;
+    waitLogged_ = false;
     // The next connection is a new session: a new bdSeq, in its will and its NBIRTH alike.
     bdSeq_ = (bdSeq_ + 1) % 256;
     if (link_->setWill(topic("NDEATH"), deathPayload(), false) != 0 && log_)
@@ -258,6 +325,10 @@ void EdgeNode::publishCounters() {
 }
 
 void EdgeNode::onMessage(Message &&m) {
+    if (!config_.primaryHost.empty() && m.topic == stateTopic(config_.primaryHost)) {
+        onHostState(m.payload);
+        return;
+    }
     if (m.topic == topic("NCMD")) {
         onCommand(m.payload);
         return;
@@ -271,6 +342,13 @@ void EdgeNode::onMessage(Message &&m) {
         if (log_)
             log_("Sparkplug: a DCMD for " + serial + ", which this node does not serve, is ignored");
         return;
+    }
+    {
+        // A device not born on this connection (the node waits for its host, or the controller does not
+        // answer) takes no command: its answer could not go out, and no host has seen its metrics.
+        std::lock_guard lock(mutex_);
+        if (!born_ || !it->second.announced)
+            return;
     }
     it->second.commands(std::move(m.payload));
 }
@@ -286,7 +364,10 @@ void EdgeNode::onCommand(const std::string &payload) {
         const bool rebirth = m.name() == kRebirth || (!m.has_name() && m.alias() == kRebirthAlias);
         if (rebirth && m.value_case() == wire::Metric::kBooleanValue && m.boolean_value()) {
             std::lock_guard lock(mutex_);
-            birthLocked();
+            if (ready_ && !waitsForHostLocked())
+                birthLocked();
+            else if (log_)
+                log_("Sparkplug: a rebirth asked for while the node is not born is left to its birth");
         } else if (log_) {
             log_("Sparkplug: the NCMD metric " + (m.has_name() ? m.name() : "alias " + std::to_string(m.alias())) +
                  " is not one this node takes; ignored");

@@ -3,7 +3,9 @@
 // counters) and each controller's DBIRTH on every connection and on a rebirth
 // command; DDATA, DDEATH and NDATA; one seq 0-255 across every message from
 // the NBIRTH on. Every publication goes out under one lock, so the seq on the
-// wire is the order on the wire.
+// wire is the order on the wire. With a primary host, the node is born only
+// while that host's STATE says online; when the host goes offline the node
+// sends its NDEATH, connects again and waits for the host.
 #pragma once
 
 #include <condition_variable>
@@ -11,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,10 +81,13 @@ private:
     void onDisconnected();
     void onMessage(Message &&m);
     void onCommand(const std::string &payload);
+    void onHostState(const std::string &payload);
     void onAcknowledged(int mid);
 
     // With mutex_ held.
     void birthLocked();
+    void birthIfDueLocked(); // born when the connection is ready and the primary host, if any, is online
+    bool waitsForHostLocked() const { return !config_.primaryHost.empty() && !hostOnline_; }
     void deviceBirthLocked(const std::string &serial, Device &d);
     bool publishLocked(const std::string &topic, wire::Payload &payload);
     std::string deathPayload() const; // with mutex_ held once the link runs
@@ -95,6 +101,11 @@ private:
     uint64_t bdSeq_ = 0;
     uint64_t seq_ = 0;
     bool born_ = false; // the NBIRTH of this connection went out
+    bool ready_ = false; // this connection's subscriptions are acknowledged, and it is not being ended
+    bool hostOnline_ = false; // the primary host's last STATE on this connection said online
+    std::optional<uint64_t> lastStateMs_; // the newest STATE timestamp seen, across connections
+    bool waitLogged_ = false; // on this connection
+    bool badStateLogged_ = false;
     NodeCounters counters_;
     NodeCounters published_;
     std::mutex ackMutex_;
