@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include "layout_check.h"
+#include "start_program.h"
 
 #include <gtest/gtest.h>
 
@@ -175,8 +176,9 @@ protected:
         std::wstring line = L"\"" + program + L"\"";
         STARTUPINFOW si{};
         si.cb = sizeof si;
-        ASSERT_TRUE(CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &s_process))
-            << "cannot start the console";
+        std::string startErrors;
+        ASSERT_TRUE(StartProgram(program, line, FALSE, nullptr, si, s_process, startErrors))
+            << "cannot start the console: " << startErrors;
         WaitForInputIdle(s_process.hProcess, 30000);
         s_frame = WaitForWindow(s_process.dwProcessId, "ZDS4MainFrame");
         ASSERT_NE(s_frame, nullptr);

@@ -38,6 +38,9 @@ TEST(RecordingNames, OutsideTheAnsiCodePageRecordReplayAndReport) {
     const std::wstring recording = stem + L".log", report = stem + L"-report.txt";
     const std::string recordingUtf8 = "zds4-\xe8\xa8\x98\xe9\x8c\xb2-\xce\xa9-" + std::to_string(GetCurrentProcessId()) + ".log";
 
+    // Wine gives out the same few process ids again: what a run before left would be appended to.
+    DeleteFileW(recording.c_str());
+    DeleteFileW(report.c_str());
     setEnv("ZDS4_SIMULATOR", "1");
     _wputenv_s(L"ZDS4_RECORD", recording.c_str());
     uint32_t count = 0;

@@ -23,10 +23,17 @@ int main(void) {
     STARTUPINFOW startup = {sizeof startup};
     PROCESS_INFORMATION zds4;
     wchar_t command[] = L"zds4.exe buffer run --points 60000 --cycle 9 --poll 20 --no-progress --csv cut.csv";
-    if (!CreateProcessW(NULL, command, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &zds4)) {
-        printf("cannot start zds4.exe: error %lu\n", GetLastError());
-        return 2;
+    /* Under Wine on a busy machine a start has been seen to fail now and then: tried three times. */
+    int started = 0;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0)
+            Sleep(1000);
+        started = CreateProcessW(NULL, command, NULL, NULL, TRUE, 0, NULL, NULL, &startup, &zds4);
+        if (!started)
+            printf("cannot start zds4.exe: error %lu\n", GetLastError());
     }
+    if (!started)
+        return 2;
     for (int waited = 0; !temporaryFileExists(); waited += 10) {
         if (waited > 20000 || WaitForSingleObject(zds4.hProcess, 10) == WAIT_OBJECT_0) {
             printf("zds4.exe did not start buffering\n");
