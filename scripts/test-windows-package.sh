@@ -238,12 +238,16 @@ listed_versions() {
 }
 installed="$prefix/drive_c/Program Files (x86)/Korveth/ZDS4"
 
-# The previous build: the same files under a lower version, as an older release would be.
-IFS=. read -r major minor patch _ <<<"$version"
-if [ "$patch" -gt 0 ]; then older=$major.$minor.$((patch - 1)); else older=$major.$((minor - 1)).0; fi
-older_msi=$work/zds4-$older.msi
-wixl -a x86 -D "Version=$older" -D "SourceDir=build/package-windows/$name" -o "$older_msi" \
-  packaging/windows/zds4.wxs build/package-windows/{files,folders}.wxs 2>/dev/null
+# The previous build: the same files under a lower version, as an older release would be:
+# the fourth field one lower, as a release usually goes (Windows Installer compares
+# only three fields), and a package of an older third field, which must not replace this one.
+IFS=. read -r major minor patch fourth <<<"$version"
+if [ "$patch" -gt 0 ]; then line=$major.$minor.$((patch - 1)); else line=$major.$((minor - 1)).0; fi
+if [ "${fourth:-0}" -gt 0 ]; then older=$major.$minor.$patch.$((fourth - 1)); else older=$line; fi
+older_msi=$work/zds4-$older.msi line_msi=$work/zds4-$line.msi
+for pair in "$older:$older_msi" "$line:$line_msi"; do
+  scripts/make-msi.sh "${pair%%:*}" "build/package-windows/$name" build/package-windows/{files,folders}.wxs "${pair#*:}" 2>/dev/null
+done
 msiexec /i "$(windows_path "$root/$older_msi")" /qn || true
 [ "$(listed_versions)" = "$older" ] && pass "the previous build ($older) installs" ||
   fail "the previous build ($older) did not install: Add/Remove Programs lists '$(listed_versions)'"
@@ -259,10 +263,10 @@ done
 shortcut=$(find "$prefix/drive_c" -path '*Start Menu/Programs/Korveth ZDS4/ZDS4 Console.lnk')
 [ -n "$shortcut" ] && pass "the Start menu shortcut to the console" || fail "no Start menu shortcut"
 
-# The previous build must not replace this one.
-msiexec /i "$(windows_path "$root/$older_msi")" /qn && fail "the previous build replaced this one" || true
-[ "$(listed_versions)" = "$version" ] && pass "the previous build does not replace this one" ||
-  fail "after installing the previous build again Add/Remove Programs lists: $(listed_versions)"
+# A package of an older release line must not replace this one.
+msiexec /i "$(windows_path "$root/$line_msi")" /qn && fail "the older build $line replaced this one" || true
+[ "$(listed_versions)" = "$version" ] && pass "the older build $line does not replace this one" ||
+  fail "after installing the older build $line Add/Remove Programs lists: $(listed_versions)"
 
 section "  the installed programs"
 # The installed programs, run where they were installed, on a simulated controller.
