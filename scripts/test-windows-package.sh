@@ -79,7 +79,7 @@ wine_out() {
 
 # zds4.exe cases: exit status | what the output must hold (extended regex) | arguments
 zds4_cases() {
-  local serial=$1
+  local serial=$1 folder=$2
   cat <<CASES
 0|^0	$serial\$|list
 0|^\[\{"index": 0, "serial": "$serial"\}\]\$|--json list
@@ -90,6 +90,7 @@ zds4_cases() {
 2|"status": 2, "function": "ZDS4_HeadSetupMode", "result": 5|--json set HeadSetupMode 7
 3|no controller with serial number NOPE|--device NOPE get HeadSetupMode
 0|final data point 50, 50 points written to Punkte ä.csv|buffer run --points 50 --poll 10 --csv Punkte ä.csv
+0|^\$|limit get upper1 $folder/Grenzen.csv
 CASES
   # A replay lists its controllers after those of a driver: recorded on the simulated one only.
   # (The library names the file in its report in the ANSI code page, hence no name matched.)
@@ -121,7 +122,7 @@ check_zds4() {
     else
       fail "$what: zds4 $arguments: exit $got (expected $status), output: $output"
     fi
-  done < <(zds4_cases "$serial")
+  done < <(zds4_cases "$serial" "$root/$folder")
   local csv="$folder/Punkte ä.csv"
   if [ "$(head -1 "$csv")" = point,value ] && [ "$(wc -l <"$csv")" -eq 51 ] && ! grep -q old "$csv" &&
     [ -z "$(find "$folder" -name '*.tmp')" ]; then
