@@ -95,5 +95,5 @@ folders=$(grep -o 'Directory Id="[^"]*"' "$stage/files.wxs" | cut -d'"' -f2)
   echo '</ComponentGroup></Fragment></Wix>'
 } >"$stage/folders.wxs"
 msi=dist/zds4-$version.msi
-wixl -a x86 -D "Version=$version" -D "SourceDir=$sdk" -o "$msi" packaging/windows/zds4.wxs "$stage"/{files,folders}.wxs
+scripts/make-msi.sh "$version" "$sdk" "$stage"/{files,folders}.wxs "$msi"
 ls -l "dist/$name.zip" "$msi"

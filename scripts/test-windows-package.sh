@@ -79,7 +79,7 @@ wine_out() {
 
 # zds4.exe cases: exit status | what the output must hold (extended regex) | arguments
 zds4_cases() {
-  local serial=$1
+  local serial=$1 folder=$2
   cat <<CASES
 0|^0	$serial\$|list
 0|^\[\{"index": 0, "serial": "$serial"\}\]\$|--json list
@@ -90,6 +90,7 @@ zds4_cases() {
 2|"status": 2, "function": "ZDS4_HeadSetupMode", "result": 5|--json set HeadSetupMode 7
 3|no controller with serial number NOPE|--device NOPE get HeadSetupMode
 0|final data point 50, 50 points written to Punkte ä.csv|buffer run --points 50 --poll 10 --csv Punkte ä.csv
+0|^\$|limit get upper1 $folder/Grenzen.csv
 CASES
   # A replay lists its controllers after those of a driver: recorded on the simulated one only.
   # (The library names the file in its report in the ANSI code page, hence no name matched.)
@@ -121,7 +122,7 @@ check_zds4() {
     else
       fail "$what: zds4 $arguments: exit $got (expected $status), output: $output"
     fi
-  done < <(zds4_cases "$serial")
+  done < <(zds4_cases "$serial" "$root/$folder")
   local csv="$folder/Punkte ä.csv"
   if [ "$(head -1 "$csv")" = point,value ] && [ "$(wc -l <"$csv")" -eq 51 ] && ! grep -q old "$csv" &&
     [ -z "$(find "$folder" -name '*.tmp')" ]; then
@@ -238,12 +239,16 @@ listed_versions() {
 }
 installed="$prefix/drive_c/Program Files (x86)/Korveth/ZDS4"
 
-# The previous build: the same files under a lower version, as an older release would be.
-IFS=. read -r major minor patch _ <<<"$version"
-if [ "$patch" -gt 0 ]; then older=$major.$minor.$((patch - 1)); else older=$major.$((minor - 1)).0; fi
-older_msi=$work/zds4-$older.msi
-wixl -a x86 -D "Version=$older" -D "SourceDir=build/package-windows/$name" -o "$older_msi" \
-  packaging/windows/zds4.wxs build/package-windows/{files,folders}.wxs 2>/dev/null
+# The previous build: the same files under a lower version, as an older release would be:
+# the fourth field one lower, as a release usually goes (Windows Installer compares
+# only three fields), and a package of an older third field, which must not replace this one.
+IFS=. read -r major minor patch fourth <<<"$version"
+if [ "$patch" -gt 0 ]; then line=$major.$minor.$((patch - 1)); else line=$major.$((minor - 1)).0; fi
+if [ "${fourth:-0}" -gt 0 ]; then older=$major.$minor.$patch.$((fourth - 1)); else older=$line; fi
+older_msi=$work/zds4-$older.msi line_msi=$work/zds4-$line.msi
+for pair in "$older:$older_msi" "$line:$line_msi"; do
+  scripts/make-msi.sh "${pair%%:*}" "build/package-windows/$name" build/package-windows/{files,folders}.wxs "${pair#*:}" 2>/dev/null
+done
 msiexec /i "$(windows_path "$root/$older_msi")" /qn || true
 [ "$(listed_versions)" = "$older" ] && pass "the previous build ($older) installs" ||
   fail "the previous build ($older) did not install: Add/Remove Programs lists '$(listed_versions)'"
@@ -259,10 +264,10 @@ done
 shortcut=$(find "$prefix/drive_c" -path '*Start Menu/Programs/Korveth ZDS4/ZDS4 Console.lnk')
 [ -n "$shortcut" ] && pass "the Start menu shortcut to the console" || fail "no Start menu shortcut"
 
-# The previous build must not replace this one.
-msiexec /i "$(windows_path "$root/$older_msi")" /qn && fail "the previous build replaced this one" || true
-[ "$(listed_versions)" = "$version" ] && pass "the previous build does not replace this one" ||
-  fail "after installing the previous build again Add/Remove Programs lists: $(listed_versions)"
+# A package of an older release line must not replace this one.
+msiexec /i "$(windows_path "$root/$line_msi")" /qn && fail "the older build $line replaced this one" || true
+[ "$(listed_versions)" = "$version" ] && pass "the older build $line does not replace this one" ||
+  fail "after installing the older build $line Add/Remove Programs lists: $(listed_versions)"
 
 section "  the installed programs"
 # The installed programs, run where they were installed, on a simulated controller.

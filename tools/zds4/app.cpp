@@ -182,6 +182,8 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err,
     CLI::App app{"zds4: reads and writes the settings of a laser measuring sensor controller, measures, runs\n"
                  "buffering and moves buffered and limit data, through the ZDS4_DLL library.",
                  "zds4"};
+    // The same parsing on every system: CLI11 would take "/x.csv" for an option on Windows.
+    app.allow_windows_style_options(false);
     app.footer(kExitStatuses);
     app.require_subcommand(1);
     app.fallthrough();
