@@ -368,6 +368,8 @@ void EdgeNode::onCommand(const std::string &payload) {
                 birthLocked();
             else if (log_)
                 log_("Sparkplug: a rebirth asked for while the node is not born is left to its birth");
+        } else if (rebirth && log_) {
+            log_("Sparkplug: an NCMD rebirth that is not the boolean true asks for nothing; ignored");
         } else if (log_) {
             log_("Sparkplug: the NCMD metric " + (m.has_name() ? m.name() : "alias " + std::to_string(m.alias())) +
                  " is not one this node takes; ignored");
