@@ -119,14 +119,20 @@ TEST_F(ConfigTest, RefusedSettings) {
 }
 
 TEST_F(ConfigTest, SecretsAreNeverEchoedAndNoSettingIsPassedOver) {
-    for (const std::vector<std::string> &args :
-         {std::vector<std::string>{"--username", "u", "--password", "s3cretPW"}, {"--password=s3cretPW"}}) {
+    // Other MQTT clients take -P; a stray word may be the secret itself.
+    const std::pair<std::vector<std::string>, const char *> secrets[] = {
+        {{"--username", "u", "--password", "s3cretPW"}, "--password-file"},
+        {{"--password=s3cretPW"}, "--password-file"},
+        {{"--username", "u", "-P", "s3cretPW"}, "not taken: -P, and 1 word"},
+        {{"--pw=s3cretPW", "s3cretPW"}, "not taken: --pw, and 1 word"},
+    };
+    for (const auto &[args, said] : secrets) {
         try {
             parse(args);
             ADD_FAILURE() << "a password on the command line was taken";
         } catch (const ConfigError &e) {
             EXPECT_EQ(std::string(e.what()).find("s3cretPW"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("--password-file"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(said), std::string::npos) << e.what();
         }
     }
     const std::string file = ::testing::TempDir() + "gateway-keys-" + std::to_string(getpid()) + ".conf";
