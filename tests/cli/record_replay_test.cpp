@@ -104,6 +104,16 @@ TEST(RecordAndReplay, ARecordingThatCannotBeKeptFailsTheCommand) {
     const ToolRun replay = runProgram({"replay", fifo, "--", "true"});
     EXPECT_EQ(replay.status, cli::kExitFile);
     EXPECT_NE(replay.err.find("cannot replay " + fifo + ": it is not a regular file"), std::string::npos) << replay.err;
+    // A recording the program's library refuses fails the command with the library's reason,
+    // not with the program's "no controller found" alone.
+    const std::string huge = tempPath("huge.recording");
+    std::ofstream(huge).close();
+    ASSERT_EQ(truncate(huge.c_str(), 65 << 20), 0); // sparse: nothing is written
+    const ToolRun refused = runProgram({"replay", huge, "--", ZDS4_TOOL_PROGRAM, "get", "CmnSamplingCycle"});
+    std::remove(huge.c_str());
+    EXPECT_EQ(refused.status, cli::kExitFile);
+    EXPECT_NE(refused.err.find("cannot replay " + huge + ": it is larger than 64 MiB"), std::string::npos)
+        << refused.err;
     EXPECT_EQ(readFile(victim), "someone's\n");
     struct stat st {};
     ASSERT_EQ(stat(fresh.c_str(), &st), 0);
