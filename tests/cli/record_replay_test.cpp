@@ -125,12 +125,19 @@ TEST(RecordAndReplay, ARecordingThatCannotBeKeptFailsTheCommand) {
 
 // Text that cannot be written is an error, the help's and the version's too.
 TEST(ToolOutput, HelpAndVersionOnAFullDiskFail) {
-    for (const char *args : {"--help", "--version", "get --help", "record --help"}) {
-        SCOPED_TRACE(args);
-        const std::string command = std::string(ZDS4_TOOL_PROGRAM) + " " + args + " >/dev/full 2>/dev/null";
-        const int status = std::system(command.c_str());
+    const std::pair<std::string, int> cases[] = {
+        {std::string(ZDS4_TOOL_PROGRAM) + " --help", cli::kExitFile},
+        {std::string(ZDS4_TOOL_PROGRAM) + " --version", cli::kExitFile},
+        {std::string(ZDS4_TOOL_PROGRAM) + " get --help", cli::kExitFile},
+        {std::string(ZDS4_TOOL_PROGRAM) + " record --help", cli::kExitFile},
+        {std::string(ZDS4_SIM_PROGRAM) + " --help", 1},
+        {std::string(ZDS4_SIM_PROGRAM) + " --version", 1},
+    };
+    for (const auto &[program, expected] : cases) {
+        SCOPED_TRACE(program);
+        const int status = std::system((program + " >/dev/full 2>/dev/null").c_str());
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), cli::kExitFile);
+        EXPECT_EQ(WEXITSTATUS(status), expected);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -174,6 +175,15 @@ TEST_F(ConfigTest, HelpNamesTheTopicsAndVariables) {
     for (const char *word : {"--broker", "--cafile", "ZDS4_GATEWAY_PASSWORD", "/measure", "/request", "/status",
                              "--sparkplug", "spBv1.0/GROUP/", "--no-json"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+TEST(GatewayProgram, HelpAndVersionOnAFullDiskFail) {
+    for (const char *args : {" --help", " --version"}) {
+        SCOPED_TRACE(args);
+        const int status = std::system((std::string(ZDS4_GATEWAY_PROGRAM) + args + " >/dev/full 2>/dev/null").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+    }
 }
 
 Chunk chunk(uint64_t points) { return {"t", std::string("p").append(std::to_string(points)), points}; }
