@@ -119,7 +119,7 @@ void writeSettingMethods(std::ostream &cs, const zds4::model::Function &f) {
     if (!l.write.empty())
         remarks += " Writes with \"" + l.write + "\".";
     if (kind != Kind::DualRead && kind != Kind::MemCopy)
-        remarks += " Limits " + minimum + " to " + maximum + (l.threeDecimals ? " (three decimals sent)." : ".");
+        remarks += " Limits " + l.limits[0].text + (l.threeDecimals ? " (three decimals sent)." : ".");
     if (!d.description.empty())
         remarks += " " + d.description;
     const std::string summary = xmlEscaped(d.summary.empty() ? method : d.summary);

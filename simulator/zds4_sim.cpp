@@ -243,12 +243,16 @@ int main(int argc, char **argv) {
     Options options;
     if (!parse(argc, argv, options))
         return usage();
-    if (options.help) {
-        printHelp();
-        return 0;
-    }
-    if (options.version) {
-        std::printf("zds4-sim %s\n", ZDS4_SIM_VERSION);
+    if (options.help || options.version) {
+        if (options.help)
+            printHelp();
+        else
+            std::printf("zds4-sim %s\n", ZDS4_SIM_VERSION);
+        // A text lost (a full disk) is a failure, not a silent success.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "zds4-sim: cannot write to standard output: %s\n", std::strerror(errno));
+            return 1;
+        }
         return 0;
     }
 

@@ -89,7 +89,8 @@ Recording *loadRecording() {
         s.lines.push_back(number);
     }, why);
     if (!read) {
-        trace("ZDS4_REPLAY: cannot replay %s: %s; no controller replays it\n", path, why.c_str());
+        // Said where zds4 replay listens too: else its program only says it found no controller.
+        recordingFailed("ZDS4_REPLAY: cannot replay " + std::string(path) + ": " + why + "; no controller replays it");
         return nullptr;
     }
     slot = std::move(recording);

@@ -40,7 +40,10 @@ def real(value: Any, what: str) -> float:
     """A finite or infinite number (the library refuses what is beyond its limits); NaN is no value."""
     if isinstance(value, (bool, str, bytes)) or not hasattr(type(value), "__float__"):
         raise TypeError(f"{what} must be a number, not {type(value).__name__}")
-    number = float(value)
+    try:
+        number = float(value)
+    except OverflowError:  # 10 ** 400: as far beyond every limit as inf
+        number = math.inf if value > 0 else -math.inf
     if math.isnan(number):
         raise ValueError(f"{what} is NaN, which no setting holds")
     return number

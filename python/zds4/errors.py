@@ -5,6 +5,7 @@ same failure."""
 from __future__ import annotations
 
 import ctypes
+import decimal
 import math
 from typing import Any, Dict, NoReturn, Optional, Tuple, Type
 
@@ -164,10 +165,11 @@ def refusal_detail(function: str, index: Optional[int], value: Any) -> str:
 
 def _millionths_text(value: float) -> str:
     """A real value to six decimals, rounded half away from zero as the tool shows it."""
+    # Beyond what six decimals of a double show, and inf: the shortest text that reads back, in the
+    # scientific form the tool writes too.
+    if not abs(value) < 1e12:
+        return str(value) if not math.isfinite(value) else format(decimal.Decimal(repr(value)).normalize(), "e")
     scaled = value * 1e6
-    # Beyond what six decimals can show (1e308 * 1e6 is inf): as Python writes it, like inf.
-    if not math.isfinite(scaled):
-        return str(value)
     millionths = int(scaled)
     if abs(scaled - millionths) >= 0.5:
         millionths += 1 if scaled > 0 else -1

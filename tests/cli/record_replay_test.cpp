@@ -104,6 +104,16 @@ TEST(RecordAndReplay, ARecordingThatCannotBeKeptFailsTheCommand) {
     const ToolRun replay = runProgram({"replay", fifo, "--", "true"});
     EXPECT_EQ(replay.status, cli::kExitFile);
     EXPECT_NE(replay.err.find("cannot replay " + fifo + ": it is not a regular file"), std::string::npos) << replay.err;
+    // A recording the program's library refuses fails the command with the library's reason,
+    // not with the program's "no controller found" alone.
+    const std::string huge = tempPath("huge.recording");
+    std::ofstream(huge).close();
+    ASSERT_EQ(truncate(huge.c_str(), 65 << 20), 0); // sparse: nothing is written
+    const ToolRun refused = runProgram({"replay", huge, "--", ZDS4_TOOL_PROGRAM, "get", "CmnSamplingCycle"});
+    std::remove(huge.c_str());
+    EXPECT_EQ(refused.status, cli::kExitFile);
+    EXPECT_NE(refused.err.find("cannot replay " + huge + ": it is larger than 64 MiB"), std::string::npos)
+        << refused.err;
     EXPECT_EQ(readFile(victim), "someone's\n");
     struct stat st {};
     ASSERT_EQ(stat(fresh.c_str(), &st), 0);
@@ -115,12 +125,19 @@ TEST(RecordAndReplay, ARecordingThatCannotBeKeptFailsTheCommand) {
 
 // Text that cannot be written is an error, the help's and the version's too.
 TEST(ToolOutput, HelpAndVersionOnAFullDiskFail) {
-    for (const char *args : {"--help", "--version", "get --help", "record --help"}) {
-        SCOPED_TRACE(args);
-        const std::string command = std::string(ZDS4_TOOL_PROGRAM) + " " + args + " >/dev/full 2>/dev/null";
-        const int status = std::system(command.c_str());
+    const std::pair<std::string, int> cases[] = {
+        {std::string(ZDS4_TOOL_PROGRAM) + " --help", cli::kExitFile},
+        {std::string(ZDS4_TOOL_PROGRAM) + " --version", cli::kExitFile},
+        {std::string(ZDS4_TOOL_PROGRAM) + " get --help", cli::kExitFile},
+        {std::string(ZDS4_TOOL_PROGRAM) + " record --help", cli::kExitFile},
+        {std::string(ZDS4_SIM_PROGRAM) + " --help", 1},
+        {std::string(ZDS4_SIM_PROGRAM) + " --version", 1},
+    };
+    for (const auto &[program, expected] : cases) {
+        SCOPED_TRACE(program);
+        const int status = std::system((program + " >/dev/full 2>/dev/null").c_str());
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), cli::kExitFile);
+        EXPECT_EQ(WEXITSTATUS(status), expected);
     }
 }
 

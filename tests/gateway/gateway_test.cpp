@@ -338,11 +338,20 @@ TEST(GatewayOnBroker, TlsWithTheConfiguredCaFile) {
         run.gateway.stop();
     }
     {
-        Broker broker(options);
-        Config c = config(broker.port(), "plant/t", 10);
+        // No broker yet: said at once, tried again, and connected once it listens (a non-blocking
+        // TLS connect to a port that refused spun in its handshake, without a word, until the
+        // keep-alive ran out).
+        BrokerOptions later = options;
+        later.port = test::freePort();
+        Config c = config(later.port, "plant/t", 10);
         c.tls.caFile = d + "/ca.pem";
+        c.keepaliveS = 60;
         GatewayRun run(c);
         run.gateway.start();
+        ASSERT_TRUE(run.waitFor([&] { return run.logText().find("cannot reach the broker") != std::string::npos; },
+                                10000))
+            << run.logText();
+        Broker broker(later);
         EXPECT_TRUE(run.waitFor([&] { return run.gateway.stats().measurements >= 3; }, kWaitMs)) << run.logText();
         run.gateway.stop();
     }

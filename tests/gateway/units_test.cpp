@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -119,14 +120,20 @@ TEST_F(ConfigTest, RefusedSettings) {
 }
 
 TEST_F(ConfigTest, SecretsAreNeverEchoedAndNoSettingIsPassedOver) {
-    for (const std::vector<std::string> &args :
-         {std::vector<std::string>{"--username", "u", "--password", "s3cretPW"}, {"--password=s3cretPW"}}) {
+    // Other MQTT clients take -P; a stray word may be the secret itself.
+    const std::pair<std::vector<std::string>, const char *> secrets[] = {
+        {{"--username", "u", "--password", "s3cretPW"}, "--password-file"},
+        {{"--password=s3cretPW"}, "--password-file"},
+        {{"--username", "u", "-P", "s3cretPW"}, "not taken: -P, and 1 word"},
+        {{"--pw=s3cretPW", "s3cretPW"}, "not taken: --pw, and 1 word"},
+    };
+    for (const auto &[args, said] : secrets) {
         try {
             parse(args);
             ADD_FAILURE() << "a password on the command line was taken";
         } catch (const ConfigError &e) {
             EXPECT_EQ(std::string(e.what()).find("s3cretPW"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("--password-file"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(said), std::string::npos) << e.what();
         }
     }
     const std::string file = ::testing::TempDir() + "gateway-keys-" + std::to_string(getpid()) + ".conf";
@@ -168,6 +175,15 @@ TEST_F(ConfigTest, HelpNamesTheTopicsAndVariables) {
     for (const char *word : {"--broker", "--cafile", "ZDS4_GATEWAY_PASSWORD", "/measure", "/request", "/status",
                              "--sparkplug", "spBv1.0/GROUP/", "--no-json"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+TEST(GatewayProgram, HelpAndVersionOnAFullDiskFail) {
+    for (const char *args : {" --help", " --version"}) {
+        SCOPED_TRACE(args);
+        const int status = std::system((std::string(ZDS4_GATEWAY_PROGRAM) + args + " >/dev/full 2>/dev/null").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+    }
 }
 
 Chunk chunk(uint64_t points) { return {"t", std::string("p").append(std::to_string(points)), points}; }

@@ -95,6 +95,25 @@ TEST(Model, ReadsNamesDirectionsAndTheSettingRows) {
     EXPECT_EQ(snakeCase("ZDS4_GetLowerLimit1JudgeCount"), "get_lower_limit1_judge_count");
 }
 
+#ifdef ZDS4_DOTNET_GENERATED
+// The C# documents each setting's limits in the model's text, as the tool and Python show them.
+TEST(Model, TheGeneratedCSharpNamesTheLimitsAsTheModelWritesThem) {
+    const std::string cs = readFile(ZDS4_DOTNET_GENERATED).value_or("");
+    ASSERT_FALSE(cs.empty()) << ZDS4_DOTNET_GENERATED;
+    const Reading reading = readInterface(header());
+    for (const Function *f : reading.api.settings()) {
+        const Setting &s = *f->setting;
+        if (s.kind == Kind::DualRead || s.kind == Kind::MemCopy)
+            continue;
+        const size_t at = cs.find("<remarks>" + f->name + ", target");
+        ASSERT_NE(at, std::string::npos) << f->name;
+        const std::string remarks = cs.substr(at, cs.find("</remarks>", at) - at);
+        EXPECT_NE(remarks.find(" Limits " + s.limits[0].text + (s.threeDecimals ? " (" : ".")), std::string::npos)
+            << remarks;
+    }
+}
+#endif
+
 TEST(Model, RecordsAreLaidOutAsTheCompilerLaysThem) {
     struct Expected {
         const char *record;

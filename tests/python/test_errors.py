@@ -54,6 +54,9 @@ class Sentences(unittest.TestCase):
             (["set", "HeadSetupMode", "2", "--head", "0"], lambda d: d.head_setup_mode(0, 2)),
             (["get", "HeadSetupMode", "--head", "2"], lambda d: d.head_setup_mode(2)),
             (["set", "OutSpan", "10", "--out", "0"], lambda d: d.out_span(0, 10.0)),
+            (["set", "OutOffsetInput", "1e300", "--out", "0"], lambda d: d.out_offset_input(0, 1e300)),
+            (["set", "OutOffsetInput", "-12345678901234.5", "--out", "0"],
+             lambda d: d.out_offset_input(0, -12345678901234.5)),
             (["set", "BufferTriggerDelay", "100000001"], lambda d: d.buffer_trigger_delay(100000001)),
             (["set", "ExecMemCopy", "16,0,0"], lambda d: d.exec_mem_copy(16, 0, 0)),
             (["buffer", "read", "--from", "1", "--to", "30"], lambda d: d.read_buffer(1, 30)),
@@ -111,7 +114,7 @@ class Kinds(unittest.TestCase):
                 self.assertEqual((type(copy), str(copy), copy.function), (kind, str(error), error.function))
 
     def test_every_real_beyond_the_limits_is_the_same_refusal(self):
-        for value in (1e308, -1e308, 1e300, float("inf"), float("-inf"), 1e16):
+        for value in (1e308, -1e308, 1e300, float("inf"), float("-inf"), 1e16, 10 ** 400, -(10 ** 400)):
             with self.subTest(value=value):
                 with self.assertRaises(zds4.InvalidParameterError) as raised:
                     self.device.out_offset_input(0, value)

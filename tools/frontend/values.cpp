@@ -92,7 +92,16 @@ std::string formatMillionths(int64_t millionths) {
     return text;
 }
 
-std::string formatReal(double value) { return formatMillionths(std::llround(value * 1e6)); }
+std::string formatReal(double value) {
+    // Whole millionths hold a value up to 9.2e12; beyond (and inf, NaN), the shortest text that
+    // reads back, in the form Python's binding writes too.
+    if (!(std::fabs(value) < 1e12)) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+        return std::string(text, end);
+    }
+    return formatMillionths(std::llround(value * 1e6));
+}
 
 std::optional<std::string> measurementText(int64_t millionths) {
     if (millionths < -999999999 || millionths > 999999999)

@@ -79,7 +79,13 @@ BrokerLink::~BrokerLink() {
 }
 
 bool BrokerLink::beginConnection() {
-    const int rc = mosquitto_connect_async(mosq_, config_.host.c_str(), config_.port, config_.keepaliveS);
+    // With TLS, libmosquitto's non-blocking connect to a port that refuses goes on retrying its
+    // handshake at full speed and never connects; a blocking one fails at once and is tried again.
+    // (Only the connector thread connects with TLS: the caller never waits on it.)
+    const int rc = config_.tls.enabled()
+                       ? mosquitto_connect_bind_v5(mosq_, config_.host.c_str(), config_.port, config_.keepaliveS,
+                                                   nullptr, nullptr)
+                       : mosquitto_connect_async(mosq_, config_.host.c_str(), config_.port, config_.keepaliveS);
     if (rc != MOSQ_ERR_SUCCESS) {
         if (handlers_.log)
             handlers_.log("cannot reach the broker " + config_.host + ":" + std::to_string(config_.port) + ": " +
@@ -95,8 +101,10 @@ bool BrokerLink::beginConnection() {
     return true;
 }
 
-void BrokerLink::connectUntilStopped(std::unique_lock<std::mutex> &lock) {
+void BrokerLink::connectUntilStopped(std::unique_lock<std::mutex> &lock, bool atOnce) {
     int delayS = config_.reconnectMinS;
+    if (atOnce && !stopping_ && beginConnection())
+        return;
     while (!connectorWake_.wait_for(lock, std::chrono::seconds(delayS), [this] { return stopping_.load(); })) {
         if (beginConnection())
             return;
@@ -105,11 +113,12 @@ void BrokerLink::connectUntilStopped(std::unique_lock<std::mutex> &lock) {
 }
 
 void BrokerLink::start() {
-    if (beginConnection())
+    const bool tls = config_.tls.enabled();
+    if (!tls && beginConnection())
         return;
-    connector_ = std::thread([this] {
+    connector_ = std::thread([this, tls] {
         std::unique_lock lock(connectorMutex_);
-        connectUntilStopped(lock);
+        connectUntilStopped(lock, tls);
     });
 }
 

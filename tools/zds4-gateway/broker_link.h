@@ -87,8 +87,9 @@ private:
     void nowListening();
     // Publishes p and waits until the broker has it, the connection is lost or timeoutMs have passed.
     void publishAndWait(const Publication &p, int timeoutMs);
-    // Attempts with growing waits until one begins a connection or the link stops (lock: connectorMutex_).
-    void connectUntilStopped(std::unique_lock<std::mutex> &lock);
+    // Attempts with growing waits until one begins a connection or the link stops (lock: connectorMutex_);
+    // atOnce: the first attempt before any wait.
+    void connectUntilStopped(std::unique_lock<std::mutex> &lock, bool atOnce = false);
     void cycle(); // the reconnect thread
 
     // One attempt to begin the connection; once one succeeds, libmosquitto's own

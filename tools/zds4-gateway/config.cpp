@@ -153,6 +153,8 @@ std::optional<Config> parseConfig(int argc, const char *const *argv, std::ostrea
     } catch (const CLI::CallForVersion &) {
         out << app.version() << "\n";
         return std::nullopt;
+    } catch (const CLI::ExtrasError &) {
+        throw ConfigError(unexpectedArguments(app.remaining()));
     } catch (const CLI::ParseError &e) {
         throw ConfigError(std::string("zds4-gateway: ") + e.what() + " (zds4-gateway --help says more)");
     }

@@ -32,6 +32,25 @@ std::optional<std::string> passwordArgument(int argc, const char *const *argv) {
     return std::nullopt;
 }
 
+std::string unexpectedArguments(const std::vector<std::string> &extras) {
+    std::string names;
+    std::size_t values = 0;
+    for (const std::string &word : extras) {
+        if (word.size() < 2 || word.front() != '-') {
+            ++values;
+            continue;
+        }
+        names += names.empty() ? "" : ", ";
+        names += word.substr(0, word.find('='));
+    }
+    std::string text = "zds4-gateway: not taken: ";
+    text += names.empty() ? "" : names;
+    if (values > 0)
+        text += (names.empty() ? "" : ", and ") + std::to_string(values) + (values == 1 ? " word" : " words") +
+                " that no option takes (not shown: it may be a secret)";
+    return text + " (zds4-gateway --help lists the options)";
+}
+
 std::optional<std::string> configFileRefusal(const std::string &path, const std::vector<std::string> &known) {
     std::ifstream in(path);
     std::size_t number = 0;

@@ -31,8 +31,13 @@ int main(int argc, char **argv) {
         std::cerr << e.what() << "\n";
         return 2;
     }
-    if (!config)
+    if (!config) { // --help or --version: a text lost (a full disk) is a failure
+        if (!std::cout.flush()) {
+            std::cerr << "zds4-gateway: cannot write to standard output\n";
+            return 1;
+        }
         return 0;
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     std::signal(SIGPIPE, SIG_IGN);

@@ -77,7 +77,12 @@ int replayCommand(Output &o, const RecordOptions &r) {
             throw Failure(kExitFile, "zds4: cannot make a report file: " + sys::lastError());
         sys::setVariable("ZDS4_REPLAY_REPORT", report.c_str());
     }
-    const int status = sys::runProgram(r.command);
+    std::string refused;
+    const int status = sys::runRecording(r.command, refused);
+    if (!refused.empty()) {
+        o.err << refused;
+        throw Failure(kExitFile, "zds4: the recording " + r.file + " cannot be replayed (see above)");
+    }
     if (!r.check)
         return status;
     std::ifstream in(sys::pathOf(report));
