@@ -128,7 +128,9 @@ void writeSettingMethods(std::ostream &cs, const zds4::model::Function &f) {
            << "        /// <remarks>" << xmlEscaped(remarks) << "</remarks>\n"
            << extra << "        /// <exception cref=\"Zds4Exception\">The library returned anything but 0.</exception>\n";
     };
-    const std::string limits = ", " + minimum + ", " + maximum;
+    // The refusal's words come from the model, as the tool's and Python's do.
+    const std::string limits = ", " + minimum + ", " + maximum + ", " + quoted(l.limits[0].text) + ", " +
+                               (l.valueType == CType::DoublePtr ? "true" : "false");
     const std::string v = valueTypeName(l.valueType);
     const std::string call = "Native." + std::string(name) + "(SafeHandle";
     const std::string indexParam = "        /// <param name=\"" + index + "\">" + indexDoc + "</param>\n";

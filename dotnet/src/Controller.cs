@@ -280,15 +280,45 @@ namespace Korveth.Zds4
                 throw Failure(function, result, null);
         }
 
-        // A refused write names the limits the value broke, as the zds4 tool does.
-        internal static void CheckValue(string function, uint result, double value, double minimum, double maximum)
+        // A refused write names the limits the value broke, in the zds4 tool's words.
+        internal static void CheckValue(string function, uint result, double value, double minimum, double maximum,
+                                        string limits, bool real)
         {
             if (result == 0)
                 return;
             string detail = null;
             if (result == Results.InvalidParameter && (value < minimum || value > maximum))
-                detail = Number(value) + " is outside the limits " + Number(minimum) + " to " + Number(maximum);
+                detail = (real ? RealText(value) : Number(value)) + " is outside the limits " + limits;
             throw Failure(function, result, detail);
+        }
+
+        // A real as the tool shows it: six decimals, rounded half away from zero; from 1e12 on (where
+        // six decimals are beyond a double), the shortest text that reads back, in scientific form.
+        internal static string RealText(double value)
+        {
+            if (double.IsNaN(value))
+                return "nan";
+            if (double.IsInfinity(value))
+                return value > 0 ? "inf" : "-inf";
+            if (Math.Abs(value) >= 1e12)
+            {
+                string shortest = null;
+                for (int digits = 0; digits <= 16 && shortest == null; ++digits)
+                {
+                    string text = value.ToString("E" + digits, CultureInfo.InvariantCulture);
+                    if (double.Parse(text, CultureInfo.InvariantCulture) == value)
+                        shortest = text;
+                }
+                int e = shortest.IndexOf('E');
+                int exponent = int.Parse(shortest.Substring(e + 1), CultureInfo.InvariantCulture);
+                return shortest.Substring(0, e) + "e" + (exponent < 0 ? "-" : "+") +
+                       Math.Abs(exponent).ToString("00", CultureInfo.InvariantCulture);
+            }
+            long millionths = (long)Math.Round(value * 1e6, MidpointRounding.AwayFromZero);
+            string sign = millionths < 0 ? "-" : "";
+            ulong magnitude = (ulong)Math.Abs(millionths);
+            return sign + (magnitude / 1000000).ToString(CultureInfo.InvariantCulture) + "." +
+                   (magnitude % 1000000).ToString("000000", CultureInfo.InvariantCulture);
         }
 
         internal static Zds4Exception Failure(string function, uint result, string detail)

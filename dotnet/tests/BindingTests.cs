@@ -116,23 +116,34 @@ internal static class BindingTests
     {
         using (var c = Zds4.Open(0))
         {
-            var e = Throws<InvalidParameterException>(() => c.HeadPeakSearchMinLevel(0, 401));
-            Equal(5u, e.Result, "result");
-            Equal("ZDS4_HeadPeakSearchMinLevel", e.Function, "function");
             string tool = Environment.GetEnvironmentVariable("ZDS4_TOOL");
             if (string.IsNullOrEmpty(tool))
                 throw new Exception("ZDS4_TOOL names no zds4 program");
-            var start = new ProcessStartInfo(tool, "set HeadPeakSearchMinLevel 401 --head 0")
+            // An integer; reals in six decimals, rounded half away from zero; a real too large for them.
+            var cases = new[]
             {
-                UseShellExecute = false,
-                RedirectStandardError = true,
-                RedirectStandardOutput = true,
+                new { Arguments = "set HeadPeakSearchMinLevel 401 --head 0", Write = (Action)(() => c.HeadPeakSearchMinLevel(0, 401)) },
+                new { Arguments = "set HeadCalibMeasureValueA 951 --head 0", Write = (Action)(() => c.HeadCalibMeasureValueA(0, 951)) },
+                new { Arguments = "set OutReflectionRate 2.0000005 --out 0", Write = (Action)(() => c.OutReflectionRate(0, 2.0000005)) },
+                new { Arguments = "set HeadCalibMeasureValueA 1e300 --head 0", Write = (Action)(() => c.HeadCalibMeasureValueA(0, 1e300)) },
             };
-            using (var p = Process.Start(start))
+            foreach (var row in cases)
             {
-                string line = p.StandardError.ReadToEnd().Trim();
-                p.WaitForExit();
-                Equal(line, e.Message, "the tool's line");
+                string arguments = row.Arguments;
+                var e = Throws<InvalidParameterException>(row.Write);
+                Equal(5u, e.Result, "result of " + arguments);
+                var start = new ProcessStartInfo(tool, arguments)
+                {
+                    UseShellExecute = false,
+                    RedirectStandardError = true,
+                    RedirectStandardOutput = true,
+                };
+                using (var p = Process.Start(start))
+                {
+                    string line = p.StandardError.ReadToEnd().Trim();
+                    p.WaitForExit();
+                    Equal(line, e.Message, "the tool's line for " + arguments);
+                }
             }
             Throws<InvalidParameterException>(() => c.HeadSetupMode(2));
         }
