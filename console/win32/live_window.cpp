@@ -24,9 +24,20 @@ namespace {
 
 constexpr UINT_PTR kPumpTimer = 1;
 constexpr UINT kPumpMilliseconds = 50;  // twenty takes a second
+// Pixels at 96 DPI; Px gives them at the screen's resolution.
 constexpr int kBarHeight = 30, kFootHeight = 22, kSideWidth = 330, kRowHeight = 17;
 constexpr int kMarginLeft = 60, kMarginRight = 60, kMarginTop = 10, kMarginBottom = 34;
 constexpr COLORREF kOutColours[kLiveOutputs] = {RGB(0x20, 0x60, 0xb0), RGB(0xc0, 0x50, 0x10)};
+
+int Px(int at96) {
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        const int d = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return d > 0 ? d : 96;
+    }();
+    return MulDiv(at96, dpi, 96);
+}
 
 COLORREF Colour(unsigned rgb) { return RGB(rgb >> 16 & 0xff, rgb >> 8 & 0xff, rgb & 0xff); }
 
@@ -67,7 +78,8 @@ Live* Get(HWND hwnd) { return reinterpret_cast<Live*>(GetWindowLongPtrW(hwnd, GW
 Live* OfChart(HWND chart) { return Get(GetParent(chart)); }
 
 RECT PlotArea(const RECT& area) {
-    return RECT{area.left + kMarginLeft, area.top + kMarginTop, area.right - kMarginRight, area.bottom - kMarginBottom};
+    return RECT{area.left + Px(kMarginLeft), area.top + Px(kMarginTop), area.right - Px(kMarginRight),
+                area.bottom - Px(kMarginBottom)};
 }
 
 std::pair<double, double> FractionAt(HWND chart, POINT at) {
@@ -121,9 +133,9 @@ void DrawChart(HDC dc, const RECT& area, const Live& l) {
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     SetTextColor(dc, RGB(0, 0, 0));
-    Label(dc, box.left, box.bottom + 4, Fixed(time.from, 1), TA_LEFT | TA_TOP);
-    Label(dc, box.right, box.bottom + 4, Fixed(time.to, 1), TA_RIGHT | TA_TOP);
-    Label(dc, (box.left + box.right) / 2, box.bottom + 18, L"Time (s)", TA_CENTER | TA_TOP);
+    Label(dc, box.left, box.bottom + Px(4), Fixed(time.from, 1), TA_LEFT | TA_TOP);
+    Label(dc, box.right, box.bottom + Px(4), Fixed(time.to, 1), TA_RIGHT | TA_TOP);
+    Label(dc, (box.left + box.right) / 2, box.bottom + Px(18), L"Time (s)", TA_CENTER | TA_TOP);
     const int columns = box.right - box.left;
     HRGN clip = CreateRectRgn(box.left, box.top, box.right + 1, box.bottom + 1);
     for (int out = 0; out < kLiveOutputs; ++out) {
@@ -134,11 +146,11 @@ void DrawChart(HDC dc, const RECT& area, const Live& l) {
         };
         SetTextColor(dc, kOutColours[out]);
         if (!l.oneAxis || out == 0) {
-            const int x = out == 0 ? box.left - 4 : box.right + 4;
+            const int x = out == 0 ? box.left - Px(4) : box.right + Px(4);
             const UINT align = (out == 0 ? TA_RIGHT : TA_LEFT) | TA_TOP;
             Label(dc, x, box.top, Fixed(values.to, 3), align);
-            Label(dc, x, box.bottom - 14, Fixed(values.from, 3), align);
-            Label(dc, x, (box.top + box.bottom) / 2 - 7, l.oneAxis ? L"OUT1, OUT2" : OutName(out), align);
+            Label(dc, x, box.bottom - Px(14), Fixed(values.from, 3), align);
+            Label(dc, x, (box.top + box.bottom) / 2 - Px(7), l.oneAxis ? L"OUT1, OUT2" : OutName(out), align);
         }
         SelectClipRgn(dc, clip);
         HPEN dashed = CreatePen(PS_DOT, 1, kOutColours[out]);
@@ -396,53 +408,115 @@ void Build(HWND hwnd, Live& l) {
     Control(hwnd, L"STATIC", L"", SS_LEFTNOWORDWRAP, live_window::kLimitsTextId, font);
 }
 
-// Places the controls for the window's size: the bar on top, the chart left, the outputs right.
+// The width of a control's text in its font.
+int TextWidth(HWND control) {
+    wchar_t text[256] = L"";
+    const int length = GetWindowTextW(control, text, 256);
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, length, &size);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return size.cx;
+}
+
+// What a control of the bar needs across: its text and the control's own parts, at least its
+// width at 96 DPI scaled (both texts of Pause/Resume fit that).
+int BarWidth(HWND control, int at96) {
+    wchar_t name[32] = L"";
+    GetClassNameW(control, name, 32);
+    const LONG type = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
+    int need = 0;
+    if (_wcsicmp(name, L"Static") == 0) {
+        need = TextWidth(control) + Px(2);
+    } else if (_wcsicmp(name, L"Button") == 0) {
+        need = TextWidth(control) + (type == BS_AUTOCHECKBOX ? GetSystemMetrics(SM_CXMENUCHECK) + Px(8) : Px(16));
+    }
+    return std::max(Px(at96), need);
+}
+
+// The foot, across the window: the limits as wide as their text, the status in the rest.
+void PlaceFoot(HWND hwnd) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    HWND limits = GetDlgItem(hwnd, live_window::kLimitsTextId);
+    const int top = r.bottom - Px(kFootHeight) + Px(3);
+    // Under the chart alone where the outputs reach down to it (a window too small for them).
+    RECT last{};
+    GetWindowRect(GetDlgItem(hwnd, live_window::kStatId + 100 * (kLiveOutputs - 1) + 2 * static_cast<int>(kLiveStatisticCount) - 1), &last);
+    MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&last), 2);
+    RECT chart{};
+    GetWindowRect(GetDlgItem(hwnd, live_window::kChartId), &chart);
+    MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&chart), 2);
+    const int width = std::max(Px(100), static_cast<int>(last.bottom > top ? chart.right - Px(4) : r.right - Px(8)));
+    const int limitsWidth = std::max(0, std::min(TextWidth(limits) + Px(4), width - Px(200)));
+    MoveWindow(GetDlgItem(hwnd, live_window::kStatusId), Px(4), top, width - limitsWidth - Px(4), Px(16), TRUE);
+    MoveWindow(limits, Px(4) + width - limitsWidth, top, limitsWidth, Px(16), TRUE);
+    // The window does not clip its children: what they covered before must be painted afresh.
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Places the controls for the window's size: the bar on top, the chart left, the outputs right
+// (one above the other, or side by side where the window is too low for that).
 void LayOut(HWND hwnd) {
     RECT r;
     GetClientRect(hwnd, &r);
     const auto place = [hwnd](HWND control, int x, int y, int w, int h) { MoveWindow(control, x, y, w, h, TRUE); };
-    int x = 4;
+    int x = Px(4), rowTop = 0;
     HWND child = GetWindow(hwnd, GW_CHILD);
-    // The bar: in creation order up to the chart.
+    // The bar: in creation order up to the chart, on as many rows as the window's width needs
+    // (a label stays with the box it names).
     const int widths[] = {34, 170, 36, 90, 104, 46, 70, 104, 84, 98, 64};
     for (int i = 0; child && i < static_cast<int>(std::size(widths)); ++i, child = GetWindow(child, GW_HWNDNEXT)) {
         const bool combo = GetDlgCtrlID(child) == live_window::kRateId || GetDlgCtrlID(child) == live_window::kSpanId;
-        place(child, x, combo ? 4 : (GetDlgCtrlID(child) < 0 ? 8 : 4), widths[i], combo ? 200 : 22);
-        x += widths[i] + 4;
+        const bool label = GetDlgCtrlID(child) < 0;
+        const int width = BarWidth(child, widths[i]);
+        const int keep = label ? BarWidth(GetWindow(child, GW_HWNDNEXT), widths[i + 1]) + Px(4) : 0;
+        if (x > Px(4) && x + width + keep > r.right - Px(4)) {
+            x = Px(4);
+            rowTop += Px(kBarHeight) - Px(4);
+        }
+        place(child, x, rowTop + Px(combo ? 4 : (label ? 8 : 4)), width, Px(combo ? 200 : 22));
+        x += width + Px(4);
     }
     child = child ? GetWindow(child, GW_HWNDNEXT) : nullptr;  // past the chart
-    const int side = r.right - kSideWidth;
-    place(GetDlgItem(hwnd, live_window::kChartId), 4, kBarHeight, std::max(100, side - 8), std::max(60, static_cast<int>(r.bottom) - kBarHeight - kFootHeight));
-    const int groupHeight = 60 + kRowHeight * (static_cast<int>(kLiveStatisticCount) + 1);
+    const int barHeight = rowTop + Px(kBarHeight), footHeight = Px(kFootHeight), sideWidth = Px(kSideWidth), row = Px(kRowHeight);
+    const int groupHeight = Px(60) + row * (static_cast<int>(kLiveStatisticCount) + 1);
+    const bool sideBySide = barHeight + kLiveOutputs * (groupHeight + Px(6)) > r.bottom - footHeight &&
+                            r.right >= kLiveOutputs * sideWidth + Px(200);
+    const int side = r.right - (sideBySide ? kLiveOutputs : 1) * sideWidth;
+    const int chartWidth = std::max(Px(100), side - Px(8));
+    place(GetDlgItem(hwnd, live_window::kChartId), Px(4), barHeight, chartWidth,
+          std::max(Px(60), static_cast<int>(r.bottom) - barHeight - footHeight));
     for (int out = 0; out < kLiveOutputs; ++out) {
-        const int top = kBarHeight + out * (groupHeight + 6);
-        place(child, side, top, kSideWidth - 6, groupHeight);  // the group box
+        const int left = side + (sideBySide ? out * sideWidth : 0);
+        const int top = barHeight + (sideBySide ? 0 : out * (groupHeight + Px(6)));
+        place(child, left, top, sideWidth - Px(6), groupHeight);  // the group box
         child = GetWindow(child, GW_HWNDNEXT);
-        place(child, side + 8, top + 14, kSideWidth - 22, 26);  // the value
+        place(child, left + Px(8), top + Px(14), sideWidth - Px(22), Px(26));  // the value
         child = GetWindow(child, GW_HWNDNEXT);
         for (size_t lamp = 0; lamp < kLiveLampCount; ++lamp, child = GetWindow(child, GW_HWNDNEXT)) {
-            place(child, side + 8 + static_cast<int>(lamp) * 62, top + 42, 60, 16);
+            place(child, left + Px(8 + static_cast<int>(lamp) * 62), top + Px(42), Px(60), Px(16));
         }
-        const int tableTop = top + 60;
-        place(child, side + 120, tableTop, 90, kRowHeight - 2);
+        const int tableTop = top + Px(60);
+        place(child, left + Px(120), tableTop, Px(90), row - Px(2));
         child = GetWindow(child, GW_HWNDNEXT);
-        place(child, side + 220, tableTop, 90, kRowHeight - 2);
+        place(child, left + Px(220), tableTop, Px(90), row - Px(2));
         child = GetWindow(child, GW_HWNDNEXT);
         for (size_t s = 0; s < kLiveStatisticCount; ++s) {
-            const int y = tableTop + kRowHeight * (static_cast<int>(s) + 1);
-            place(child, side + 8, y + 1, 110, kRowHeight - 2);
+            const int y = tableTop + row * (static_cast<int>(s) + 1);
+            place(child, left + Px(8), y + Px(1), Px(110), row - Px(2));
             child = GetWindow(child, GW_HWNDNEXT);
-            place(child, side + 120, y, 90, kRowHeight - 1);
+            place(child, left + Px(120), y, Px(90), row - Px(1));
             child = GetWindow(child, GW_HWNDNEXT);
-            place(child, side + 220, y, 1, 1);  // hidden label
+            place(child, left + Px(220), y, 1, 1);  // hidden label
             child = GetWindow(child, GW_HWNDNEXT);
-            place(child, side + 220, y, 90, kRowHeight - 1);
+            place(child, left + Px(220), y, Px(90), row - Px(1));
             child = GetWindow(child, GW_HWNDNEXT);
         }
     }
-    place(GetDlgItem(hwnd, live_window::kStatusId), 4, r.bottom - kFootHeight + 3, std::max(100, side - 8) / 2, 16);
-    place(GetDlgItem(hwnd, live_window::kLimitsTextId), 4 + std::max(100, side - 8) / 2, r.bottom - kFootHeight + 3,
-          std::max(100, side - 8) / 2, 16);
+    PlaceFoot(hwnd);
 }
 
 void Refresh(HWND hwnd, Live& l) {
@@ -455,7 +529,12 @@ void Refresh(HWND hwnd, Live& l) {
     if (l.session.LimitsResult()) {
         limits += L" (read failed: result " + std::to_wstring(l.session.LimitsResult()) + L")";
     }
-    SetTextIfChanged(GetDlgItem(hwnd, live_window::kLimitsTextId), limits);
+    wchar_t shown[256] = L"";
+    GetWindowTextW(GetDlgItem(hwnd, live_window::kLimitsTextId), shown, 256);
+    if (limits != shown) {
+        SetWindowTextW(GetDlgItem(hwnd, live_window::kLimitsTextId), limits.c_str());
+        PlaceFoot(hwnd);
+    }
     for (int out = 0; out < kLiveOutputs; ++out) {
         SetTextIfChanged(GetDlgItem(hwnd, live_window::kValueId + out), Widen(l.session.ValueText(out)));
         const LiveOutput latest = l.session.HasSample() ? l.session.Latest().out[out] : LiveOutput{};

@@ -340,6 +340,65 @@ void MoreRowKinds(HWND controller) {
     }
 }
 
+// Every text of a Live window whole in its control, and every control inside the window.
+void LiveLayout(HWND live) {
+    HDC dc = GetDC(live);
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(live, live_window::kPauseId), WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font);
+    const auto across = [dc](const std::wstring& text) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    RECT client{};
+    GetClientRect(live, &client);
+    std::string cut, outside;
+    for (HWND control = GetWindow(live, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+        const LONG style = GetWindowLongW(control, GWL_STYLE);
+        if (!(style & WS_VISIBLE)) {
+            continue;
+        }
+        RECT r{};
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, live, reinterpret_cast<POINT*>(&r), 2);
+        const std::wstring text = Widen(Text(control));
+        if (r.left < 0 || r.top < 0 || r.right > client.right || r.bottom > client.bottom) {
+            outside += " \"" + Text(control) + "\"";
+        }
+        wchar_t name[32] = L"";
+        GetClassNameW(control, name, 32);
+        const int id = GetDlgCtrlID(control), width = r.right - r.left;
+        const bool button = _wcsicmp(name, L"Button") == 0, label = _wcsicmp(name, L"Static") == 0;
+        std::string problem;
+        if (label && (style & SS_TYPEMASK) == SS_OWNERDRAW) {
+            // A lamp draws its judgement's name after a disc as high as the lamp.
+            const std::wstring shown = text.substr(text.find(L' ') + 1, text.find(L':') - text.find(L' ') - 1);
+            if (across(shown) + (r.bottom - r.top - 4) + 5 > width) {
+                problem = "lamp too narrow";
+            }
+        } else if (button && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
+            if (across(text) + GetSystemMetrics(SM_CXMENUCHECK) + 4 > width) {
+                problem = "check box too narrow";
+            }
+        } else if ((button || label) && id != live_window::kValueId && id != live_window::kValueId + 1) {
+            const layout_check::TextKind kind = !button ? layout_check::TextKind::Label
+                                                : (style & BS_TYPEMASK) == BS_GROUPBOX ? layout_check::TextKind::GroupTitle
+                                                                                        : layout_check::TextKind::Button;
+            RECT box{};
+            GetClientRect(control, &box);
+            problem = layout_check::CutText(dc, font, {kind, text, box, button ? control : nullptr});
+        }
+        if (!problem.empty()) {
+            cut += "\n       \"" + Text(control) + "\" " + problem;
+        }
+    }
+    SelectObject(dc, old);
+    ReleaseDC(live, dc);
+    Check(cut.empty(), "no text of the Live window is cut", cut);
+    Check(outside.empty(), "every control of the Live window lies inside it",
+          std::to_string(client.right) + "x" + std::to_string(client.bottom) + ":" + outside);
+}
+
 // A Live window on the controller the rows opened: values that change,
 // lamps and statistics, pause, CSV, close.
 void LiveWindow(HWND frame, HWND controller) {
@@ -367,6 +426,12 @@ void LiveWindow(HWND frame, HWND controller) {
     Check(ItemText(live, live_window::kLampId + 1) == "OUT1 GO: on" &&
               ItemText(live, live_window::kLampId + 10) == "OUT2 HIGH: off",
           "the lamps name their output, judgement and state", ItemText(live, live_window::kLampId + 1));
+    LiveLayout(live);
+    // As low as on a small laptop screen: the outputs go side by side and stay whole.
+    SendMessageW(main_frame::MdiClient(frame), WM_MDIRESTORE, reinterpret_cast<WPARAM>(live), 0);
+    SetWindowPos(live, nullptr, 0, 0, 1000, 520, SWP_NOZORDER | SWP_NOMOVE);
+    LiveLayout(live);
+    SendMessageW(main_frame::MdiClient(frame), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(live), 0);
     Pump(100ms);
     const std::string count = ItemText(live, live_window::kStatId + 1);
     Check(!count.empty() && count != "-" && std::stoul(count) >= 20 && ItemText(live, live_window::kStatId + 2 * 7) != "-",
@@ -433,6 +498,22 @@ void LiveWindow(HWND frame, HWND controller) {
     Check(!IsWindow(live) && ChildCount(frame) == before && closed < 1.0, "closing the window stops it at once",
           std::to_string(closed) + " s");
     SendMessageW(main_frame::MdiClient(frame), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(previous), 0);
+}
+
+// A Live window's layout alone, on device 0.
+void LiveLayoutOnly(HWND frame, HWND controller) {
+    HWND usb = controller_window::Page(controller, 0);
+    SetItem(usb, 1046, "0");
+    Click(usb, 1005);
+    SendMessageW(frame, WM_COMMAND, MAKEWPARAM(ID_VIEW_LIVE, 0), 0);
+    HWND live = ActiveChild(frame);
+    if (!Check(live_window::Session(live) != nullptr, "Live measurement opens a Live window")) {
+        return;
+    }
+    Pump(300ms);
+    LiveLayout(live);
+    SendMessageW(main_frame::MdiClient(frame), WM_MDIDESTROY, reinterpret_cast<WPARAM>(live), 0);
+    Pump(100ms);
 }
 
 void EditAndFind(HWND result) {
@@ -660,6 +741,7 @@ int RunSelfTest(HWND frame, bool layoutOnly) {
     Tabs(controller);
     Layout(frame, controller);
     if (layoutOnly) {
+        LiveLayoutOnly(frame, controller);
         CloseAll(frame);  // and the window rules on a new window
         const int failures = Failures();
         Print(std::to_string(failures) + " failure(s)");

@@ -20,7 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMdiArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
@@ -227,6 +229,29 @@ private Q_SLOTS:
         QVERIFY(closing.elapsed() < 200);
         FlushDeletes();
         QVERIFY(!going);
+    }
+
+    // On a small laptop screen the window stays inside the frame and every statistic scrolls into sight.
+    void fitsALowFrameAndEveryStatisticIsReachable() {
+        m_run.Frame()->resize(1280, 800);
+        CLiveDoc* live = OpenLive();
+        QVERIFY(live);
+        QTest::qWait(50);
+        QWidget* viewport = m_run.Frame()->MDIClient()->viewport();
+        const QRect shown(View()->mapTo(viewport, QPoint(0, 0)), View()->size());
+        QVERIFY2(viewport->rect().contains(shown), qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                                              .arg(shown.width()).arg(shown.height())
+                                                              .arg(viewport->width()).arg(viewport->height())));
+        for (QLineEdit* field : View()->findChildren<QLineEdit*>()) {
+            QScrollArea* scroll = nullptr;
+            for (QWidget* up = field->parentWidget(); up && !scroll; up = up->parentWidget()) {
+                scroll = qobject_cast<QScrollArea*>(up);
+            }
+            if (scroll) {
+                scroll->ensureWidgetVisible(field, 0, 0);
+            }
+            QVERIFY2(!field->visibleRegion().isEmpty(), qPrintable(field->accessibleName()));
+        }
     }
 
     // ZDS4_SCREENSHOT_DIR=DIR saves a picture of a Live window there, three seconds in.

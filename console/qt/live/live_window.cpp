@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -271,10 +273,21 @@ CLiveView::CLiveView(CLiveDoc* document, QWidget* parent)
         side->addWidget(group);
     }
     side->addStretch(1);
+    // The statistics scroll where the window is lower than they are (a small screen), so the chart
+    // and the foot stay in sight.
+    auto* sidePanel = new QWidget;
+    side->setContentsMargins(0, 0, 0, 0);
+    sidePanel->setLayout(side);
+    auto* sideScroll = new QScrollArea(this);
+    sideScroll->setFrameShape(QFrame::NoFrame);
+    sideScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideScroll->setWidgetResizable(true);
+    sideScroll->setWidget(sidePanel);
+    sideScroll->setMinimumWidth(sidePanel->minimumSizeHint().width() + sideScroll->verticalScrollBar()->sizeHint().width());
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(m_view, 1);
-    middle->addLayout(side);
+    middle->addWidget(sideScroll);
     auto* foot = new QHBoxLayout;
     foot->setContentsMargins(4, 0, 4, 4);
     foot->addWidget(m_status, 1);
