@@ -205,10 +205,14 @@ TEST(GatewayOnBroker, BrokerRestartInTheMiddleOfACycleLosesNoPoint) {
     Subscriber historian(broker.port(), "historian", true);
     ASSERT_TRUE(historian.ok());
     ASSERT_TRUE(historian.subscribe("plant/r/+/points"));
-    std::atomic<bool> paused{false};
+    std::atomic<bool> pausing{false}, paused{false};
     historian.onMessage = [&](const Received &) {
-        if (!paused.exchange(true))
-            broker.pause(); // frozen after the first message: the rest of the cycle is still on its way
+        // Frozen after the first message: the rest of the cycle is still on its way. Said only once
+        // done, so that the test's later stop() of the broker comes after this thread's pause().
+        if (!pausing.exchange(true)) {
+            broker.pause();
+            paused = true;
+        }
     };
     Config c = config(broker.port(), "plant/r");
     c.chunkPoints = 10;
